@@ -1,0 +1,32 @@
+# make run:  install missing packages, build, start tavek in the current directory.
+# make test: install missing packages, build with AddressSanitizer and
+#            UndefinedBehaviorSanitizer, run every test through ctest.
+
+BUILD_DIR ?= build
+TEST_BUILD_DIR ?= build-test
+JOBS ?= $(shell nproc)
+RUN_DIR := $(CURDIR)
+
+.PHONY: all deps build build-test run test clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVEK_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+build-test: deps
+	@cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVEK_SANITIZE=ON -DTAVEK_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD_DIR) --parallel $(JOBS)
+
+run: build
+	@cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD_DIR)/tavek"
+
+test: build-test
+	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) --timeout 300
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)

@@ -1,0 +1,25 @@
+// The process's window-system connection: one object for the program's life,
+// created first thing in main().
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class Application {
+ public:
+  Application(int& argc, char** argv);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// Resources and the default font for texts outside dialogs (message boxes, menus).
+// Application's constructor calls it; tests that make their own QApplication call it.
+void InitApplication();
+
+}  // namespace platform

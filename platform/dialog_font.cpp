@@ -1,0 +1,24 @@
+#include "platform/dialog_font.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+
+#include "platform/dialog.h"
+
+namespace platform {
+
+QFont DialogFont(const char* family, int pointSize) {
+  QFont font;
+  font.setFamilies(QStringList{QString::fromUtf8(family), QStringLiteral("IPAPGothic")});
+  font.setPixelSize(MulDiv(pointSize, 96, 72));
+  font.setStyleStrategy(QFont::PreferDefault);
+  return font;
+}
+
+BaseUnits DialogBaseUnits(const QFont& font) {
+  const QFontMetrics fm(font);
+  const int cx = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return BaseUnits{(cx / 26 + 1) / 2, fm.height()};
+}
+
+}  // namespace platform

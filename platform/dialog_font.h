@@ -1,0 +1,21 @@
+// The dialog font and its base units.
+#pragma once
+
+#include <QFont>
+
+namespace platform {
+
+// The template's font at the given point size (as at 96 dots per inch), asking for
+// the template's family and then for IPAPGothic, its metric-compatible stand-in.
+QFont DialogFont(const char* family, int pointSize);
+
+struct BaseUnits {
+  int x;  // average character width
+  int y;  // character height
+};
+
+// The base units of a font, computed the way the original dialog manager does:
+// the width of the 52 Latin letters, (cx / 26 + 1) / 2, and the font's height.
+BaseUnits DialogBaseUnits(const QFont& font);
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Files and the current directory. File names are CP932 texts as the program
+// holds them; they are turned into native (UTF-8) names here: backslashes become
+// slashes, and a name that does not exist as written but exists with other
+// letter case (a file copied from a case-insensitive disk) resolves to that file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// The native path for a CP932 file name.
+std::string NativePath(std::string_view cp932Name);
+
+// The current directory, as CP932 text, and as a native path (to restore it).
+std::string GetCurrentDirectory();
+std::string GetCurrentDirectoryNative();
+bool SetCurrentDirectoryNative(const std::string& nativePath);
+
+// The first n bytes of a file (all of it when shorter). nullopt when it cannot
+// be opened; error then holds the reason (strerror text, CP932).
+std::optional<std::string> ReadAtMost(std::string_view cp932Name, std::size_t n,
+                                      std::string* error = nullptr);
+
+enum class OpenMode {
+  ReadOnly,         // the file must exist
+  ReadWriteCreate,  // created empty when missing, never truncated by the open
+};
+
+// An open file; closes itself when destroyed.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens the file; on failure the result is not open and error holds the reason.
+  static File Open(std::string_view cp932Name, OpenMode mode, std::string* error = nullptr);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads up to n bytes from the current position.
+  std::string Read(std::size_t n);
+  bool SeekToEnd();
+  bool SeekToStart();
+  // Writes all of data at the current position.
+  bool Write(std::string_view data);
+  // Cuts the file to length 0 and moves to its start.
+  bool Truncate();
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform::files

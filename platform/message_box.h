@@ -1,0 +1,14 @@
+// Message boxes with the application name as their title.
+#pragma once
+
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// Shows text (CP932) modally with OK (MB_OK) or OK and Cancel (MB_OKCANCEL);
+// returns IDOK or IDCANCEL.
+int AfxMessageBox(std::string_view text, UINT type = MB_OK);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The profile functions on a settings file: sections in square brackets,
+// key=value lines, every value text.
+//
+// Reading: section and key names compare without regard to case and without the
+// blanks around them; the first occurrence of a key (in file order, over all
+// sections of that name) wins; blanks around a value are dropped, and a value
+// enclosed in a matching pair of single or double quotes loses them. A missing
+// file, section or key gives the default.
+//
+// Writing: a key present is changed in place, a missing key is appended at the end
+// of its section, a missing section at the end of the file; every other line is
+// kept byte for byte. New lines end with CR LF. The file is replaced atomically
+// (a temporary file beside it, then a rename), so a failed or interrupted write
+// leaves the old file as it was. A read-only file is not written.
+//
+// File names are CP932 and may be written the platform's way (".\\TAVEK.INI");
+// they resolve against the current directory.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value of key in section, cut to size - 1 bytes (size 0 gives ""). The
+// default loses its trailing blanks.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t size,
+                                    std::string_view fileName);
+
+// The value read as a number: decimal, or hexadecimal after "0x"; the digits up to
+// the first other character count ("102abc" gives 102); text without leading
+// digits gives 0; a negative value gives 0. A missing key, or a key with an empty
+// value, gives the default.
+unsigned int GetPrivateProfileInt(std::string_view section, std::string_view key,
+                                  int defaultValue, std::string_view fileName);
+
+// Writes key=value into section. Returns false when the file could not be written.
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view fileName);
+
+namespace profile_test {
+// Called after the temporary file is complete and before it is renamed over the
+// settings file; returning false makes the write fail there. For tests only.
+void SetBeforeRenameHook(std::function<bool()> hook);
+}  // namespace profile_test
+
+}  // namespace platform

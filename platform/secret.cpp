@@ -1,0 +1,233 @@
+#include "platform/secret.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::secret {
+
+namespace {
+
+constexpr char kFormMark = '!';
+constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+
+void Report(const std::string& line) { std::fprintf(stderr, "tavek: %s\n", line.c_str()); }
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  if (!ready) Report("the cryptography library could not be initialised");
+  return ready;
+}
+
+// The configuration directory: $XDG_CONFIG_HOME when it is an absolute path (the
+// XDG rule for relative ones is to ignore them), else ~/.config.
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* pw = getpwuid(geteuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] == '\0') return {};
+  return std::string(home) + "/.config";
+}
+
+std::string KeyDirectory() {
+  const std::string base = ConfigHome();
+  return base.empty() ? std::string() : base + "/tavek";
+}
+
+std::string KeyPath() {
+  const std::string dir = KeyDirectory();
+  return dir.empty() ? std::string() : dir + "/secret.key";
+}
+
+// Creates every missing directory of path with mode 0700.
+bool MakeDirectories(const std::string& path) {
+  for (std::size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    const std::string part = path.substr(0, pos);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      Report("cannot create the directory " + part + ": " + std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
+// Holds the key and wipes it when it goes.
+struct Key {
+  unsigned char bytes[crypto_secretbox_KEYBYTES];
+  Key() = default;
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  ~Key() { sodium_memzero(bytes, sizeof bytes); }
+};
+
+enum class KeyState { Loaded, Missing, Unusable };
+
+// Reads the key file. A file that is not a regular file of the current user with
+// no group or other permission, or is not exactly one key long, is not used.
+KeyState LoadKey(const std::string& path, Key& key) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return KeyState::Missing;
+    Report("cannot open the key file " + path + ": " + std::strerror(errno) + "; not used");
+    return KeyState::Unusable;
+  }
+  struct stat st {};
+  std::string problem;
+  if (fstat(fd, &st) != 0) {
+    problem = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = "is not a regular file";
+  } else if (st.st_uid != geteuid()) {
+    problem = "belongs to another user";
+  } else if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    problem = "can be read by others";
+  } else if (st.st_size != static_cast<off_t>(sizeof key.bytes)) {
+    problem = "has the wrong length";
+  } else {
+    std::size_t got = 0;
+    while (got < sizeof key.bytes) {
+      const ssize_t n = read(fd, key.bytes + got, sizeof key.bytes - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != sizeof key.bytes) problem = "could not be read completely";
+  }
+  close(fd);
+  if (problem.empty()) return KeyState::Loaded;
+  sodium_memzero(key.bytes, sizeof key.bytes);
+  Report("key file " + path + " " + problem + "; not used");
+  return KeyState::Unusable;
+}
+
+// Creates a new key file (never replacing one) and fills key with its contents.
+// Exists when another instance created the file first.
+enum class CreateResult { Created, Exists, Failed };
+
+CreateResult CreateKey(const std::string& path, Key& key) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return CreateResult::Exists;
+    Report("cannot create the key file " + path + ": " + std::strerror(errno));
+    return CreateResult::Failed;
+  }
+  crypto_secretbox_keygen(key.bytes);
+  std::size_t done = 0;
+  while (done < sizeof key.bytes) {
+    const ssize_t n = write(fd, key.bytes + done, sizeof key.bytes - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool ok = done == sizeof key.bytes && fsync(fd) == 0;
+  const int savedErrno = errno;
+  close(fd);
+  if (ok) return CreateResult::Created;
+  // A short key file would be refused later anyway; take it away now.
+  unlink(path.c_str());
+  sodium_memzero(key.bytes, sizeof key.bytes);
+  Report("cannot write the key file " + path + ": " + std::strerror(savedErrno));
+  return CreateResult::Failed;
+}
+
+}  // namespace
+
+bool IsProtectedForm(std::string_view stored) { return !stored.empty() && stored.front() == kFormMark; }
+
+std::optional<std::string> Protect(std::string_view plain) {
+  if (!SodiumReady()) return std::nullopt;
+  const std::string dir = KeyDirectory();
+  if (dir.empty()) {
+    Report("no configuration directory for the key file (HOME is not set)");
+    return std::nullopt;
+  }
+  const std::string path = dir + "/secret.key";
+  Key key;
+  const KeyState state = LoadKey(path, key);
+  if (state == KeyState::Missing) {
+    if (!MakeDirectories(dir)) return std::nullopt;
+    const CreateResult created = CreateKey(path, key);
+    if (created == CreateResult::Failed) return std::nullopt;
+    if (created == CreateResult::Exists && LoadKey(path, key) != KeyState::Loaded) return std::nullopt;
+  } else if (state == KeyState::Unusable) {
+    return std::nullopt;
+  }
+
+  std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+  unsigned char* nonce = box.data();
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+                        key.bytes);
+
+  std::string text(sodium_base64_encoded_len(box.size(), kVariant), '\0');
+  sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kVariant);
+  text.resize(std::strlen(text.c_str()));
+  return kFormMark + text;
+}
+
+std::string Unprotect(std::string_view stored) {
+  if (!IsProtectedForm(stored)) {
+    Report("the stored password is not in the protected form; not used");
+    return {};
+  }
+  if (!SodiumReady()) return {};
+
+  const std::string_view encoded = stored.substr(1);
+  // Base64 never decodes to more bytes than it has characters.
+  std::vector<unsigned char> box(encoded.size() + 1);
+  std::size_t boxLen = 0;
+  // Without an end pointer the decoder fails unless it takes every character.
+  if (sodium_base642bin(box.data(), box.size(), encoded.data(), encoded.size(), nullptr, &boxLen,
+                        nullptr, kVariant) != 0) {
+    Report("the stored password is damaged (not valid base64); not used");
+    return {};
+  }
+  if (boxLen < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+    Report("the stored password is damaged (too short); not used");
+    return {};
+  }
+
+  const std::string path = KeyPath();
+  if (path.empty()) {
+    Report("no configuration directory for the key file (HOME is not set)");
+    return {};
+  }
+  Key key;
+  const KeyState state = LoadKey(path, key);
+  if (state == KeyState::Missing) {
+    Report("key file " + path + " is missing; the stored password cannot be read");
+    return {};
+  }
+  if (state == KeyState::Unusable) return {};
+
+  const unsigned char* nonce = box.data();
+  const std::size_t cipherLen = boxLen - crypto_secretbox_NONCEBYTES;
+  const std::size_t plainLen = cipherLen - crypto_secretbox_MACBYTES;
+  std::vector<unsigned char> plain(plainLen + 1);  // never empty, so data() is a real buffer
+  const int opened = crypto_secretbox_open_easy(plain.data(), nonce + crypto_secretbox_NONCEBYTES,
+                                                cipherLen, nonce, key.bytes);
+  sodium_memzero(box.data(), box.size());
+  if (opened != 0) {
+    Report("the stored password is damaged or was protected with another key; not used");
+    return {};
+  }
+  std::string result(reinterpret_cast<const char*>(plain.data()), plainLen);
+  sodium_memzero(plain.data(), plain.size());
+  return result;
+}
+
+}  // namespace platform::secret

@@ -1,0 +1,136 @@
+#include <stdexcept>
+
+#include "res/dialog_template.h"
+
+namespace res {
+namespace {
+
+using K = ControlKind;
+
+constexpr const char* kDialogFont = "ＭＳ Ｐゴシック";
+
+const DialogTemplate kVersionDialog{
+    100, "ﾊﾞｰｼﾞｮﾝ情報", 9, kDialogFont, 210, 61,
+    {
+        {kNoId, K::Icon, "128", 4, 4, 18, 20},
+        {1041, K::Label, "", 66, 7, 66, 8},
+        {1, K::DefaultButton, "OK", 173, 11, 32, 14},
+        {1035, K::Edit, "", 4, 36, 201, 21, kMultiLine | kReadOnly | kVScroll},
+        {kNoId, K::Label, "Library version", 4, 27, 51, 8},
+    }};
+
+const DialogTemplate kMainDialog{
+    102, "TAVEK", 10, kDialogFont, 211, 304,
+    {
+        {kNoId, K::Label, "IPｱﾄﾞﾚｽ", 9, 3, 36, 8},
+        {1013, K::CheckBox, "ﾀｲﾏｰ使用", 9, 242, 42, 8},
+        {1016, K::CheckBox, "ﾀｽｸﾄﾚｲ常駐", 54, 242, 50, 8},
+        {1018, K::Button, "手動転送", 57, 28, 46, 12},
+        {1019, K::Edit, "", 56, 210, 16, 12, kAlignRight},
+        {1020, K::Edit, "", 80, 210, 16, 12, kAlignRight},
+        {kNoId, K::Label, ":", 72, 212, 8, 8, kAlignCenter},
+        {kNoId, K::Label, "開 始 時 間", 16, 212, 38, 8},
+        {1023, K::Edit, "", 56, 226, 16, 12, kAlignRight},
+        {1024, K::Edit, "", 80, 226, 16, 12, kAlignRight},
+        {kNoId, K::Label, ":", 72, 226, 8, 8, kAlignCenter},
+        {kNoId, K::Label, "終 了 時 間", 16, 228, 38, 8},
+        {1036, K::DropDownList, "", 7, 12, 96, 47},
+        {1037, K::Button, "RAS接続", 8, 28, 46, 12},
+        {1040, K::Button, "", 57, 42, 46, 12},
+        {1041, K::Button, "ﾊﾞｰｼﾞｮﾝ情報", 159, 28, 46, 12},
+        {kNoId, K::GroupBox, "FTP設定", 8, 63, 95, 143},
+        {kNoId, K::GroupBox, "ﾒｰﾙ設定", 110, 63, 95, 143},
+        {1000, K::CheckBox, "FTP転送", 110, 44, 45, 9},
+        {1007, K::Edit, "", 16, 83, 80, 12},
+        {1008, K::Edit, "", 16, 104, 80, 12},
+        {kNoId, K::Label, "FTPｻｰﾊﾞｱﾄﾞﾚｽ", 16, 75, 65, 8},
+        {kNoId, K::Label, "ｱｶｳﾝﾄ", 16, 96, 37, 8},
+        {1009, K::Edit, "", 16, 125, 80, 12, kPassword},
+        {1010, K::Edit, "", 16, 167, 80, 12},
+        {kNoId, K::Label, "ﾊﾟｽﾜｰﾄﾞ", 16, 117, 33, 8},
+        {kNoId, K::Label, "転送先ﾃﾞｨﾚｸﾄﾘ", 16, 138, 66, 8},
+        {1001, K::CheckBox, "ﾒｰﾙ送信", 159, 44, 46, 9},
+        {1003, K::ListBox, "", 118, 104, 80, 33, kSorted | kVScroll},
+        {kNoId, K::Label, "送信先ﾘｽﾄ", 118, 96, 40, 8},
+        {1005, K::Button, "Add", 168, 146, 14, 12},
+        {1006, K::Edit, "", 118, 146, 47, 12},
+        {1015, K::Edit, "", 16, 146, 80, 12},
+        {kNoId, K::Label, "開始通知用HTMLﾌｧｲﾙ", 16, 159, 75, 8},
+        {1017, K::Edit, "", 118, 167, 80, 12},
+        {kNoId, K::Label, "開始通知用TXTﾌｧｲﾙ", 118, 159, 74, 8},
+        {1022, K::Edit, "", 118, 83, 80, 12},
+        {kNoId, K::Label, "SMTPｻｰﾊﾞｱﾄﾞﾚｽ", 118, 75, 75, 8},
+        {1014, K::Edit, "", 16, 188, 80, 12},
+        {kNoId, K::Label, "終了通知用HTMLﾌｧｲﾙ", 16, 180, 76, 8},
+        {1026, K::Edit, "", 118, 188, 80, 12},
+        {kNoId, K::Label, "終了通知用TXTﾌｧｲﾙ", 118, 180, 69, 8},
+        {1025, K::Button, "Del", 185, 146, 13, 12},
+        {1021, K::Edit, "", 9, 254, 196, 42, kMultiLine | kReadOnly | kVScroll},
+        {1042, K::Button, "IPをｺﾋﾟｰ", 8, 42, 46, 12},
+        {1043, K::Button, "ﾍﾙﾌﾟ", 110, 28, 46, 12},
+        {1045, K::DropDownList, "", 148, 226, 57, 33},
+        {kNoId, K::Label, "RAS接続先", 110, 228, 36, 8},
+        {1046, K::CheckBox, "RAS接続にﾀｲﾏｰを使う", 110, 242, 88, 8},
+        {1048, K::Label, "", 110, 14, 95, 10, kAlignCenter | kSunken},
+        {kNoId, K::Label, "結果", 110, 3, 16, 8},
+        {1052, K::Button, "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
+        {1053, K::Button, "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
+    }};
+
+const DialogTemplate kSoundDialog{
+    147, "ｻｳﾝﾄﾞ登録", 10, kDialogFont, 187, 63,
+    {
+        {1, K::DefaultButton, "OK", 50, 44, 40, 12},
+        {2, K::Button, "ｷｬﾝｾﾙ", 97, 44, 40, 12},
+        {kNoId, K::Label, "転送正常終了", 7, 10, 45, 8},
+        {kNoId, K::Label, "転送異常終了", 7, 24, 45, 8},
+        {1058, K::Edit, "", 58, 7, 93, 12},
+        {1057, K::Edit, "", 58, 22, 93, 12},
+        {1059, K::Button, "選択", 156, 7, 24, 12},
+        {1060, K::Button, "選択", 156, 22, 24, 13},
+    }};
+
+const DialogTemplate kAppListDialog{
+    148, "外部ｱﾌﾟﾘ登録", 9, kDialogFont, 274, 131,
+    {
+        {1, K::DefaultButton, "OK", 168, 110, 46, 14},
+        {2, K::Button, "ｷｬﾝｾﾙ", 221, 110, 46, 14},
+        {1061, K::ListView, "", 7, 7, 260, 93, kSingleSelection | kSunken},
+        {3, K::Button, "ﾘｽﾄに追加", 7, 110, 46, 14},
+        {4, K::Button, "ﾘｽﾄから削除", 113, 110, 46, 14},
+        {5, K::Button, "ﾘｽﾄを変更", 60, 110, 46, 14},
+    }};
+
+const DialogTemplate kAppEntryDialog{
+    150, "ﾘｽﾄに追加", 10, kDialogFont, 187, 119,
+    {
+        {1, K::DefaultButton, "OK", 50, 100, 40, 12},
+        {2, K::Button, "ｷｬﾝｾﾙ", 97, 100, 40, 12},
+        {kNoId, K::Label, "実行ﾌｧｲﾙ", 7, 24, 45, 9},
+        {1064, K::Edit, "", 58, 22, 93, 13},
+        {1065, K::Button, "選択", 156, 22, 24, 13},
+        {1060, K::Edit, "", 58, 37, 93, 13},
+        {kNoId, K::Label, "作業ﾃﾞｨﾚｸﾄﾘ", 7, 54, 45, 9},
+        {kNoId, K::Label, "起動時間", 7, 69, 45, 8},
+        {kNoId, K::Label, "時", 96, 69, 8, 8, kAlignCenter},
+        {kNoId, K::Label, "分", 143, 69, 8, 8, kAlignCenter},
+        {1062, K::Edit, "", 58, 67, 35, 13, kAlignRight},
+        {1063, K::Edit, "", 105, 67, 35, 13, kAlignRight},
+        {kNoId, K::Label, "ﾊﾟﾗﾒｰﾀ", 7, 39, 45, 9},
+        {1061, K::Edit, "", 58, 52, 93, 13},
+        {1036, K::DropDownList, "", 58, 82, 93, 44},
+        {kNoId, K::Label, "ｳｨﾝﾄﾞｳの状態", 7, 84, 45, 9},
+        {kNoId, K::Label, "ｱﾌﾟﾘの名前", 7, 9, 45, 9},
+        {1066, K::Edit, "", 58, 7, 93, 13},
+    }};
+
+}  // namespace
+
+const DialogTemplate& DialogTemplateById(int id) {
+  for (const DialogTemplate* t : {&kVersionDialog, &kMainDialog, &kSoundDialog, &kAppListDialog, &kAppEntryDialog}) {
+    if (t->id == id) return *t;
+  }
+  throw std::out_of_range("no dialog template with that id");
+}
+
+}  // namespace res

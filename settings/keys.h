@@ -1,0 +1,22 @@
+// The settings file, its sections and keys, and their read buffers.
+#pragma once
+
+#include <cstddef>
+
+namespace settings {
+
+inline constexpr const char* kSettingsFile = ".\\TAVEK.INI";
+
+inline constexpr const char* kOthersOption = "Others Option";
+inline constexpr const char* kPositionEtc = "Position etc";
+inline constexpr const char* kFtpOption = "FTP Option";
+inline constexpr const char* kMailOption = "Mail Option";
+inline constexpr const char* kSoundOption = "Sound Option";
+inline constexpr const char* kExtendOption = "Extend Option";
+
+inline constexpr std::size_t kTextBuffer = 200;          // the usual text read buffer
+inline constexpr std::size_t kFirstFilenameBuffer = 50;  // "First Filename"
+inline constexpr std::size_t kPasswordBuffer = 4096;     // room for the whole protected form
+inline constexpr std::size_t kScrambledLimit = 199;      // a scrambled value is read up to this
+
+}  // namespace settings

@@ -1,0 +1,31 @@
+// The main window's settings members, exchanged with its controls and stored in
+// the settings file. CMainDlg derives from this, so the members are its own.
+#pragma once
+
+#include <string>
+
+struct MainSettings {
+  int m_bFtp = 0;
+  int m_bMail = 0;
+  std::string m_strFtpServer;
+  std::string m_strFtpAccount;
+  std::string m_strFtpPassword;  // the plain password (the file holds its protected form)
+  std::string m_strFtpDir;
+  std::string m_strStartHtml;
+  std::string m_strEndHtml;
+  std::string m_strSmtpServer;
+  std::string m_strStartText;
+  std::string m_strEndText;
+  int m_bTimer = 0;
+  std::string m_strStartHour;
+  std::string m_strStartMinute;
+  std::string m_strEndHour;
+  std::string m_strEndMinute;
+  int m_bTasktray = 0;
+  int m_bRasTimer = 0;
+  std::string m_strAddress;
+  std::string m_strRasEntry;
+  std::string m_strRecipient;
+  std::string m_strRecipientSel;
+  std::string m_strLog;
+};

@@ -1,0 +1,32 @@
+// The recipient list "MAIL.LST": one address per line, CR LF line ends as the
+// program writes them. Every reader sees only the first 20480 bytes; the list ends
+// at the first empty line; of each line what precedes its first CR is the address.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace settings {
+
+inline constexpr const char* kRecipientFile = "MAIL.LST";
+inline constexpr std::size_t kRecipientReadLimit = 20480;
+
+// The addresses for the main window's list (the file is created empty when
+// missing). nullopt when the file cannot be opened or created; error says why.
+std::optional<std::vector<std::string>> ReadRecipientList(std::string* error = nullptr);
+
+// Writes address followed by CR LF at the end of the file (created when missing).
+bool AppendRecipient(std::string_view address, std::string* error = nullptr);
+
+// Rewrites the file with every listed line but the one at index selected (-1: none),
+// each line kept whole (its CR included) and followed by LF.
+bool DeleteRecipient(int selected, std::string* error = nullptr);
+
+// The address at index (from 0) for the mail session: the file is opened for
+// reading only and must exist. nullopt when it cannot be opened (error says why);
+// an empty text when there is no such line, or the line is empty.
+std::optional<std::string> ReadRecipientAt(int index, std::string* error = nullptr);
+
+}  // namespace settings

@@ -1,0 +1,16 @@
+// Loading and writing the main window's settings.
+#pragma once
+
+#include "settings/main_settings.h"
+
+namespace settings {
+
+// Reads every key of "Others Option", "Position etc", "FTP Option" and
+// "Mail Option" into the members and the globals of settings/globals.h.
+void LoadSettings(MainSettings& s);
+
+// Writes the main window's keys in their fixed order (the file-writing part of
+// SaveSettings; the caller has read the controls and refreshed g_rcMain).
+void WriteSettings(const MainSettings& s);
+
+}  // namespace settings

@@ -1,0 +1,72 @@
+// The keys of the main window's settings and where each one lives, in the order
+// WriteSettings writes them (LoadSettings reads the same rows).
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "settings/globals.h"
+#include "settings/keys.h"
+#include "settings/main_settings.h"
+
+namespace settings {
+
+enum class Kind {
+  Int,       // a number, written as signed decimal text
+  Text,      // read with kTextBuffer, written as it stands
+  Password,  // read with kPasswordBuffer; the file holds its stored form
+};
+
+enum class Save { Yes, Never };
+
+// A global of settings/globals.h, or a member of MainSettings.
+using Field = std::variant<int*, int MainSettings::*, std::string MainSettings::*>;
+
+struct SettingsRow {
+  const char* section;
+  const char* key;
+  Kind kind;
+  int defaultValue;  // for Int rows; texts default to ""
+  Field field;
+  Save save = Save::Yes;
+};
+
+static_assert(std::is_same_v<decltype(RECT::left), int>, "g_rcMain's fields are stored as int");
+
+// clang-format off
+inline constexpr SettingsRow kSettingsRows[] = {
+  {kFtpOption,    "FTP Check",           Kind::Int,      0,  &MainSettings::m_bFtp},
+  {kFtpOption,    "Server address",      Kind::Text,     0,  &MainSettings::m_strFtpServer},
+  {kFtpOption,    "Account",             Kind::Text,     0,  &MainSettings::m_strFtpAccount},
+  {kFtpOption,    "Password",            Kind::Password, 0,  &MainSettings::m_strFtpPassword},
+  {kFtpOption,    "Trancefer directory", Kind::Text,     0,  &MainSettings::m_strFtpDir},
+  {kFtpOption,    "HTML filename",       Kind::Text,     0,  &MainSettings::m_strStartHtml},
+  {kFtpOption,    "HTML filename2",      Kind::Text,     0,  &MainSettings::m_strEndHtml},
+
+  {kMailOption,   "Mail server address", Kind::Text,     0,  &MainSettings::m_strSmtpServer},
+  {kMailOption,   "Mail Check",          Kind::Int,      0,  &MainSettings::m_bMail},
+  {kMailOption,   "Mail text filename",  Kind::Text,     0,  &MainSettings::m_strStartText},
+  {kMailOption,   "Mail text filename2", Kind::Text,     0,  &MainSettings::m_strEndText},
+
+  {kOthersOption, "Timer Check",         Kind::Int,      0,  &MainSettings::m_bTimer},
+  {kOthersOption, "Tasktray Check",      Kind::Int,      0,  &MainSettings::m_bTasktray},
+  {kOthersOption, "RAS Check",           Kind::Int,      0,  &MainSettings::m_bRasTimer},
+  {kOthersOption, "Time hour",           Kind::Text,     0,  &MainSettings::m_strStartHour},
+  {kOthersOption, "Time hour2",          Kind::Text,     0,  &MainSettings::m_strEndHour},
+  {kOthersOption, "Time minute",         Kind::Text,     0,  &MainSettings::m_strStartMinute},
+  {kOthersOption, "Time minute2",        Kind::Text,     0,  &MainSettings::m_strEndMinute},
+  {kOthersOption, "Adapter NO",          Kind::Int,      0,  &g_nAdapterNo},
+  {kOthersOption, "Dialup Adapter NO",   Kind::Int,      0,  &g_nDialupAdapterNo},
+  {kOthersOption, "Max Adapter NO",      Kind::Int,      0,  &g_nMaxAdapterNo},
+  {kOthersOption, "Timeout",             Kind::Int,      60, &g_nTimeoutSec, Save::Never},
+
+  {kPositionEtc,  "Setting",             Kind::Int,      1,  &g_bSettingsShown},
+  {kPositionEtc,  "X1",                  Kind::Int,      0,  &g_rcMain.left},
+  {kPositionEtc,  "X2",                  Kind::Int,      0,  &g_rcMain.right},
+  {kPositionEtc,  "Y1",                  Kind::Int,      0,  &g_rcMain.top},
+  {kPositionEtc,  "Y2",                  Kind::Int,      0,  &g_rcMain.bottom},
+};
+// clang-format on
+
+}  // namespace settings

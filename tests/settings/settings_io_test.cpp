@@ -1,0 +1,315 @@
+#include "settings/settings_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/profile.h"
+#include "platform/secret.h"
+#include "settings/globals.h"
+#include "settings/keys.h"
+#include "settings/password_form.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using settings::LoadSettings;
+using settings::WriteSettings;
+
+// A password in Shift-JIS, with 0x5C trail bytes: "パスワード表ソ".
+const std::string kSjisPassword = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68\x95\x5C\x83\x5C";
+
+class SettingsIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_nAdapterNo = 0;
+    g_nDialupAdapterNo = 0;
+    g_nMaxAdapterNo = 0;
+    g_nTimeoutSec = 60;
+    g_bSettingsShown = 1;
+    g_rcMain = RECT{};
+  }
+
+  std::string Ini() const { return tests::ReadFile(cwd_.file("TAVEK.INI")); }
+  void SetIni(const std::string& text) const { tests::WriteFile(cwd_.file("TAVEK.INI"), text); }
+
+  static MainSettings Loaded() {
+    MainSettings s;
+    LoadSettings(s);
+    return s;
+  }
+
+  tests::CurrentDirectory cwd_;
+};
+
+// Every stored member and global set to a value of its own.
+MainSettings Distinct() {
+  MainSettings s;
+  s.m_bFtp = 1;
+  s.m_strFtpServer = "ftp.example.jp";
+  s.m_strFtpAccount = "account";
+  s.m_strFtpDir = "/public_html/\x83\x5C";
+  s.m_strStartHtml = "start.html";
+  s.m_strEndHtml = "end.html";
+  s.m_strSmtpServer = "smtp.example.jp";
+  s.m_bMail = 1;
+  s.m_strStartText = "start.txt";
+  s.m_strEndText = "end.txt";
+  s.m_bTimer = 1;
+  s.m_bTasktray = 0;
+  s.m_bRasTimer = 1;
+  s.m_strStartHour = "9";
+  s.m_strEndHour = "18";
+  s.m_strStartMinute = "05";
+  s.m_strEndMinute = "30";
+  g_nAdapterNo = 2;
+  g_nDialupAdapterNo = 3;
+  g_nMaxAdapterNo = 4;
+  g_bSettingsShown = 0;
+  g_rcMain = RECT{10, 20, 330, 440};
+  return s;
+}
+
+const char kDistinctIni[] =
+    "[FTP Option]\r\n"
+    "FTP Check=1\r\n"
+    "Server address=ftp.example.jp\r\n"
+    "Account=account\r\n"
+    "Password=\r\n"
+    "Trancefer directory=/public_html/\x83\x5C\r\n"
+    "HTML filename=start.html\r\n"
+    "HTML filename2=end.html\r\n"
+    "[Mail Option]\r\n"
+    "Mail server address=smtp.example.jp\r\n"
+    "Mail Check=1\r\n"
+    "Mail text filename=start.txt\r\n"
+    "Mail text filename2=end.txt\r\n"
+    "[Others Option]\r\n"
+    "Timer Check=1\r\n"
+    "Tasktray Check=0\r\n"
+    "RAS Check=1\r\n"
+    "Time hour=9\r\n"
+    "Time hour2=18\r\n"
+    "Time minute=05\r\n"
+    "Time minute2=30\r\n"
+    "Adapter NO=2\r\n"
+    "Dialup Adapter NO=3\r\n"
+    "Max Adapter NO=4\r\n"
+    "[Position etc]\r\n"
+    "Setting=0\r\n"
+    "X1=10\r\n"
+    "X2=330\r\n"
+    "Y1=20\r\n"
+    "Y2=440\r\n";
+
+void ExpectSameStored(const MainSettings& a, const MainSettings& b) {
+  EXPECT_EQ(a.m_bFtp, b.m_bFtp);
+  EXPECT_EQ(a.m_strFtpServer, b.m_strFtpServer);
+  EXPECT_EQ(a.m_strFtpAccount, b.m_strFtpAccount);
+  EXPECT_EQ(a.m_strFtpPassword, b.m_strFtpPassword);
+  EXPECT_EQ(a.m_strFtpDir, b.m_strFtpDir);
+  EXPECT_EQ(a.m_strStartHtml, b.m_strStartHtml);
+  EXPECT_EQ(a.m_strEndHtml, b.m_strEndHtml);
+  EXPECT_EQ(a.m_strSmtpServer, b.m_strSmtpServer);
+  EXPECT_EQ(a.m_bMail, b.m_bMail);
+  EXPECT_EQ(a.m_strStartText, b.m_strStartText);
+  EXPECT_EQ(a.m_strEndText, b.m_strEndText);
+  EXPECT_EQ(a.m_bTimer, b.m_bTimer);
+  EXPECT_EQ(a.m_bTasktray, b.m_bTasktray);
+  EXPECT_EQ(a.m_bRasTimer, b.m_bRasTimer);
+  EXPECT_EQ(a.m_strStartHour, b.m_strStartHour);
+  EXPECT_EQ(a.m_strEndHour, b.m_strEndHour);
+  EXPECT_EQ(a.m_strStartMinute, b.m_strStartMinute);
+  EXPECT_EQ(a.m_strEndMinute, b.m_strEndMinute);
+}
+
+TEST_F(SettingsIoTest, NoFileGivesDefaults) {
+  MainSettings s = Distinct();
+  g_nTimeoutSec = 5;
+  LoadSettings(s);
+  ExpectSameStored(s, MainSettings{});
+  EXPECT_EQ(g_nAdapterNo, 0);
+  EXPECT_EQ(g_nDialupAdapterNo, 0);
+  EXPECT_EQ(g_nMaxAdapterNo, 0);
+  EXPECT_EQ(g_nTimeoutSec, 60);
+  EXPECT_EQ(g_bSettingsShown, 1);
+  EXPECT_EQ(g_rcMain.left, 0);
+  EXPECT_EQ(g_rcMain.top, 0);
+  EXPECT_EQ(g_rcMain.right, 0);
+  EXPECT_EQ(g_rcMain.bottom, 0);
+  EXPECT_FALSE(std::filesystem::exists(cwd_.file("TAVEK.INI")));
+}
+
+TEST_F(SettingsIoTest, FirstSaveWritesEveryKeyInOrder) {
+  const MainSettings saved = Distinct();
+  WriteSettings(saved);
+  EXPECT_EQ(Ini(), kDistinctIni);
+
+  SetUp();  // globals back to their defaults, so the load has to set them
+  ExpectSameStored(Loaded(), saved);
+  EXPECT_EQ(g_nAdapterNo, 2);
+  EXPECT_EQ(g_nDialupAdapterNo, 3);
+  EXPECT_EQ(g_nMaxAdapterNo, 4);
+  EXPECT_EQ(g_bSettingsShown, 0);
+  EXPECT_EQ(g_rcMain.left, 10);
+  EXPECT_EQ(g_rcMain.top, 20);
+  EXPECT_EQ(g_rcMain.right, 330);
+  EXPECT_EQ(g_rcMain.bottom, 440);
+}
+
+TEST_F(SettingsIoTest, NegativeNumbersAreWrittenSigned) {
+  g_rcMain = RECT{-8, -8, 100, 100};
+  WriteSettings(MainSettings{});
+  EXPECT_NE(Ini().find("X1=-8\r\nX2=100\r\nY1=-8\r\n"), std::string::npos) << Ini();
+}
+
+TEST_F(SettingsIoTest, TimeoutIsReadButNeverWritten) {
+  struct Case {
+    std::string ini;
+    int timeout;
+  };
+  const Case cases[] = {
+      {"[Others Option]\r\nAdapter NO=1\r\n", 60},
+      {"[Others Option]\r\nTimeout=30\r\nAdapter NO=1\r\n", 30},
+  };
+  for (const Case& c : cases) {
+    SetIni(c.ini);
+    g_nTimeoutSec = 0;
+    MainSettings s;
+    LoadSettings(s);
+    EXPECT_EQ(g_nTimeoutSec, c.timeout);
+
+    g_nTimeoutSec = 99;
+    WriteSettings(s);
+    const std::string after = Ini();
+    if (c.timeout == 60) {
+      EXPECT_EQ(after.find("Timeout"), std::string::npos) << after;
+    } else {
+      EXPECT_NE(after.find("[Others Option]\r\nTimeout=30\r\nAdapter NO=1\r\n"), std::string::npos)
+          << after;
+    }
+  }
+}
+
+TEST_F(SettingsIoTest, ScrambledPasswordOfOlderFilesLoads) {
+  SetIni("[FTP Option]\r\nPassword=616365\r\n");
+  EXPECT_EQ(Loaded().m_strFtpPassword, "abc");
+}
+
+TEST_F(SettingsIoTest, PasswordIsStoredProtected) {
+  MainSettings s;
+  s.m_strFtpPassword = kSjisPassword;
+  WriteSettings(s);
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("Password=!"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find(ScrambleText(kSjisPassword)), std::string::npos);
+  EXPECT_EQ(ini.find(kSjisPassword), std::string::npos);
+  EXPECT_EQ(Loaded().m_strFtpPassword, kSjisPassword);
+
+  // An empty password replaces it with an empty value.
+  WriteSettings(MainSettings{});
+  EXPECT_NE(Ini().find("Account=\r\nPassword=\r\nTrancefer directory="), std::string::npos) << Ini();
+  EXPECT_EQ(Loaded().m_strFtpPassword, "");
+}
+
+TEST_F(SettingsIoTest, PasswordThatCannotBeProtectedLeavesTheStoredOne) {
+  SetIni("[FTP Option]\r\nAccount=old\r\nPassword=616365\r\n");
+  // A configuration directory whose key file others can read: Protect refuses it.
+  tests::TempDir config;
+  std::filesystem::create_directory(config.path() + "/tavek");
+  tests::WriteFile(config.path() + "/tavek/secret.key", std::string(32, 'k'));
+  ASSERT_EQ(chmod((config.path() + "/tavek/secret.key").c_str(), 0644), 0);
+  const std::string saved = std::getenv("XDG_CONFIG_HOME");
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+
+  MainSettings s;
+  s.m_strFtpAccount = "new";
+  s.m_strFtpPassword = "changed";
+  ::testing::internal::CaptureStderr();
+  WriteSettings(s);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+
+  const std::string ini = Ini();
+  EXPECT_EQ(ini.find("[FTP Option]\r\nAccount=new\r\nPassword=616365\r\nFTP Check=0\r\n"), 0u) << ini;
+  EXPECT_EQ(ini.find("Password", ini.find("Password") + 1), std::string::npos) << ini;
+  EXPECT_NE(err.find("password"), std::string::npos) << err;
+}
+
+TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
+  const std::string edited =
+      "; settings of the uploader\r\n"
+      "[FTP Option]\r\n"
+      "FTP Check=1\r\n"
+      "Server address=ftp.example.jp\r\n"
+      "; the account below is shared\r\n"
+      "Account=account\r\n"
+      "Password=\r\n"
+      "Trancefer directory=/public_html/\x83\x5C\r\n"
+      "HTML filename=start.html\r\n"
+      "HTML filename2=end.html\r\n"
+      "Passive=1\r\n"
+      "\r\n"
+      "[Sound Option]\r\n"
+      "Sound file=chime.wav\r\n"
+      "\r\n"
+      "[Mail Option]\r\n"
+      "Mail server address=smtp.example.jp\r\n"
+      "Mail Check=1\r\n"
+      "Mail text filename=start.txt\r\n"
+      "Mail text filename2=end.txt\r\n"
+      "\r\n"
+      "[Others Option]\r\n"
+      "Timer Check=1\r\n"
+      "Tasktray Check=0\r\n"
+      "RAS Check=1\r\n"
+      "Time hour=9\r\n"
+      "Time hour2=18\r\n"
+      "Time minute=05\r\n"
+      "Time minute2=30\r\n"
+      "Adapter NO=2\r\n"
+      "Dialup Adapter NO=3\r\n"
+      "Max Adapter NO=4\r\n"
+      "Timeout=45\r\n"
+      "[Position etc]\r\n"
+      "Setting=0\r\n"
+      "X1=10\r\n"
+      "X2=330\r\n"
+      "Y1=20\r\n"
+      "Y2=440\r\n"
+      "\r\n"
+      "; end\r\n";
+  SetIni(edited);
+  MainSettings s = Loaded();
+  ExpectSameStored(s, Distinct());
+  WriteSettings(s);
+  EXPECT_EQ(Ini(), edited);
+
+  // A changed value changes its own line only.
+  s.m_strSmtpServer = "mail.example.jp";
+  g_rcMain.bottom = 500;
+  WriteSettings(s);
+  std::string expected = edited;
+  expected.replace(expected.find("smtp.example.jp"), 15, "mail.example.jp");
+  expected.replace(expected.find("Y2=440"), 6, "Y2=500");
+  EXPECT_EQ(Ini(), expected);
+}
+
+TEST_F(SettingsIoTest, LongTextValuesAreCutTo199Bytes) {
+  const std::string longValue(250, 'd');
+  SetIni("[FTP Option]\r\nTrancefer directory=" + longValue + "\r\n");
+  EXPECT_EQ(Loaded().m_strFtpDir, std::string(199, 'd'));
+}
+
+TEST_F(SettingsIoTest, FirstFilenameIsCutTo49Bytes) {
+  const std::string name = "0123456789012345678901234567890123456789012345678X-tail";
+  SetIni("[Extend Option]\r\nFirst Filename=" + name + "\r\n");
+  EXPECT_EQ(platform::GetPrivateProfileString(settings::kExtendOption, "First Filename", "",
+                                              settings::kFirstFilenameBuffer, settings::kSettingsFile),
+            name.substr(0, 49));
+}
+
+}  // namespace
