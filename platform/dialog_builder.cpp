@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -159,6 +160,10 @@ void BuildControls(Dialog& dialog, const res::DialogTemplate& tpl, QWidget* pare
     if (!w) continue;
     int height = dialog.DluToPixelY(c.h);
     if (c.kind == ControlKind::DropDownList) height = dialog.DluToPixelY(12);  // h is the open list's height
+    // A plain label is as tall as a line of its font, so that descenders are not cut.
+    if (c.kind == ControlKind::Label && !(c.style & res::kSunken)) {
+      height = std::max(height, w->fontMetrics().height());
+    }
     w->setGeometry(dialog.DluToPixelX(c.x), dialog.DluToPixelY(c.y), dialog.DluToPixelX(c.w), height);
     if (c.kind == ControlKind::Icon) w->resize(32, 32);
     if (c.id != res::kNoId) controls[c.id] = w;

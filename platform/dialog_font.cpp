@@ -1,5 +1,6 @@
 #include "platform/dialog_font.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -18,7 +19,10 @@ QFont DialogFont(const char* family, int pointSize) {
 BaseUnits DialogBaseUnits(const QFont& font) {
   const QFontMetrics fm(font);
   const int cx = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return BaseUnits{(cx / 26 + 1) / 2, fm.height()};
+  const bool standIn = QFontInfo(font).family() == QStringLiteral("IPAPGothic") && !font.families().isEmpty() &&
+                       font.families().first() != QStringLiteral("IPAPGothic");
+  const int height = standIn && font.pixelSize() > 0 ? font.pixelSize() : fm.height();
+  return BaseUnits{(cx / 26 + 1) / 2, height};
 }
 
 }  // namespace platform

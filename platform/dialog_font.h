@@ -16,6 +16,10 @@ struct BaseUnits {
 
 // The base units of a font, computed the way the original dialog manager does:
 // the width of the 52 Latin letters, (cx / 26 + 1) / 2, and the font's height.
+// IPAPGothic matches the original font's advance widths but not its height: the
+// original's ascent and descent add up to exactly one em, IPAPGothic's to 1.08 em.
+// When the stand-in is in use the height is therefore the em height, so that the
+// layouts (whose window heights are fixed pixel values) come out as designed.
 BaseUnits DialogBaseUnits(const QFont& font);
 
 }  // namespace platform

@@ -89,6 +89,10 @@ TEST(MainDlg, HasEveryControlOfItsTemplateWithItsText) {
   QWidget* window = dlg.GetDlgItem(1000).widget()->window();
   EXPECT_EQ(window->width(), dlg.DluToPixelX(211));
   EXPECT_EQ(window->height(), dlg.DluToPixelY(304));
+  // The base units of the original font (one em high), so that the client area
+  // fits the 523-pixel expanded layout with the caption and frame.
+  EXPECT_EQ(dlg.BaseUnitY(), 13);
+  EXPECT_EQ(window->height(), 494);
   // The dialog font is the Japanese one, not a glyph-by-glyph mixture.
   EXPECT_EQ(QFontInfo(window->font()).family(), QStringLiteral("IPAPGothic"));
 }
