@@ -1,8 +1,14 @@
-// The application object: runs the main window modally for the program's life.
+// The application object: makes sure one instance runs, and runs the main window
+// modally for the program's whole life.
 #pragma once
+
+class CMainDlg;
 
 class CNotifyApp {
  public:
-  // Runs the program; always returns FALSE (there is no message loop of its own).
+  // Runs the program; always returns FALSE (the program has no loop of its own:
+  // its whole run is the main window's modal loop).
   int InitInstance();
+
+  CMainDlg* m_pMainWnd = nullptr;
 };

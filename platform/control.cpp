@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -106,6 +107,13 @@ void Control::SetCheck(int state) {
 int Control::GetCheck() const {
   auto* b = qobject_cast<QAbstractButton*>(widget_);
   return b && b->isChecked() ? 1 : 0;
+}
+
+void Control::ScrollToEnd() {
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
+    QScrollBar* bar = p->verticalScrollBar();
+    bar->setValue(bar->maximum());
+  }
 }
 
 void Control::SetFocus() {

@@ -25,6 +25,8 @@ class Control {
   void SetCheck(int state);  // 0 unchecked, 1 checked
   int GetCheck() const;
   void SetFocus();
+  // Scrolls a multi-line edit to its last line.
+  void ScrollToEnd();
 
   // List box and drop-down list. Indexes from 0; CB_ERR (-1) for none or failure.
   void ResetContent();

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <map>
 
@@ -171,13 +172,19 @@ void Dialog::ShowWindow(UINT showCmd) {
 
 void Dialog::SetWindowPlacement(const WINDOWPLACEMENT& wp) {
   if (!d_->widget) return;
-  QWidget* w = d_->widget;
   const RECT& rc = wp.rcNormalPosition;
   if (rc.right > rc.left && rc.bottom > rc.top) {
-    // The rectangle is the outer one; the frame's share comes off the client size.
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
-    w->move(rc.left, rc.top);
-    w->resize(rc.right - rc.left - frame.width(), rc.bottom - rc.top - frame.height());
+    QRect outer(QPoint(rc.left, rc.top), QSize(rc.right - rc.left, rc.bottom - rc.top));
+    // A rectangle entirely off every screen (a display that is gone) is brought
+    // onto the primary screen, so the window can still be seen.
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      if (screen->availableGeometry().intersects(outer)) visible = true;
+    }
+    if (!visible && QGuiApplication::primaryScreen()) {
+      outer.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    }
+    d_->widget->SetOuterRect(outer);
   }
   ShowWindow(wp.showCmd);
 }

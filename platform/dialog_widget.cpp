@@ -38,3 +38,36 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void DialogWidget::SetOuterRect(const QRect& outer) {
+  wantedOuter_ = outer;
+  ApplyOuterRect();
+}
+
+void DialogWidget::ApplyOuterRect() {
+  if (wantedOuter_.isNull()) return;
+  const QRect frame = frameGeometry();
+  const QRect client = geometry();
+  appliedFrame_ = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+  move(wantedOuter_.topLeft());
+  resize(wantedOuter_.width() - appliedFrame_.left() - appliedFrame_.right(),
+         wantedOuter_.height() - appliedFrame_.top() - appliedFrame_.bottom());
+}
+
+bool DialogWidget::event(QEvent* e) {
+  const bool result = QDialog::event(e);
+  if (!wantedOuter_.isNull() &&
+      (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins now(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                       frame.bottom() - client.bottom());
+    if (now != appliedFrame_) ApplyOuterRect();
+  }
+  return result;
+}
+
+}  // namespace platform

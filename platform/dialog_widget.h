@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 #include <functional>
 
 #include "platform/types.h"
@@ -16,13 +18,22 @@ class DialogWidget : public QDialog {
 
   void reject() override;  // Esc, and whatever else asks the dialog to go away
 
+  // Places the window by its outer rectangle (frame included). The frame's size
+  // is known only once the window is shown (and, under a window manager, once it
+  // has been framed), so the rectangle is applied again when the frame changes.
+  void SetOuterRect(const QRect& outer);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   std::function<LRESULT(UINT, WPARAM, LPARAM)> send_;
   int defaultId_;
+  QRect wantedOuter_;
+  QMargins appliedFrame_;
+  void ApplyOuterRect();
 };
 
 }  // namespace platform

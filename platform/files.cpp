@@ -166,6 +166,14 @@ bool File::SeekToEnd() { return IsOpen() && ::lseek(fd_, 0, SEEK_END) >= 0; }
 
 bool File::SeekToStart() { return IsOpen() && ::lseek(fd_, 0, SEEK_SET) == 0; }
 
+std::optional<char> File::LastByte() {
+  if (!IsOpen()) return std::nullopt;
+  const off_t size = ::lseek(fd_, 0, SEEK_END);
+  char byte = 0;
+  if (size <= 0 || ::pread(fd_, &byte, 1, size - 1) != 1) return std::nullopt;
+  return byte;
+}
+
 bool File::Write(std::string_view data) { return IsOpen() && posix_io::WriteAll(fd_, data); }
 
 bool File::Truncate() {

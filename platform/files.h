@@ -47,6 +47,8 @@ class File {
   std::string Read(std::size_t n);
   bool SeekToEnd();
   bool SeekToStart();
+  // The file's last byte (nullopt for an empty file); leaves the position at the end.
+  std::optional<char> LastByte();
   // Writes all of data at the current position.
   bool Write(std::string_view data);
   // Cuts the file to length 0 and moves to its start.

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <map>
 
+#include "platform/tray.h"
+
 namespace platform {
 namespace {
 
@@ -50,6 +52,7 @@ struct Window::Impl {
 Window::Window() : d_(std::make_unique<Impl>(this)) {}
 
 Window::~Window() {
+  TrayDeleteAllOf(*this);
   // Posted messages still queued for this window die with the receiver.
   QCoreApplication::removePostedEvents(&d_->receiver, kPostedMessageEvent);
 }

@@ -13,7 +13,8 @@ const DialogTemplate kVersionDialog{
     100, "ﾊﾞｰｼﾞｮﾝ情報", 9, kDialogFont, 210, 61,
     {
         {kNoId, K::Icon, "128", 4, 4, 18, 20},
-        {1041, K::Label, "", 66, 7, 66, 8},
+        // Wider than the original's 66 units: the version line is cut there with this font.
+        {1041, K::Label, "", 66, 7, 80, 8},
         {1, K::DefaultButton, "OK", 173, 11, 32, 14},
         {1035, K::Edit, "", 4, 36, 201, 21, kMultiLine | kReadOnly | kVScroll},
         {kNoId, K::Label, "Library version", 4, 27, 51, 8},

@@ -49,7 +49,11 @@ std::optional<std::vector<std::string>> ReadRecipientList(std::string* error) {
 bool AppendRecipient(std::string_view address, std::string* error) {
   File file = File::Open(kRecipientFile, OpenMode::ReadWriteCreate, error);
   if (!file.IsOpen()) return false;
-  std::string line(address);
+  // A last line without its line end gets one first, so that the new address does
+  // not run into the address before it.
+  const std::optional<char> last = file.LastByte();
+  std::string line = last && *last != '\n' ? "\r\n" : "";
+  line += address;
   line += "\r\n";
   if (!file.SeekToEnd() || !file.Write(line)) {
     SetError(error, "cannot write to MAIL.LST");

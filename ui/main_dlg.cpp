@@ -1,20 +1,63 @@
 #include "ui/main_dlg.h"
 
+#include "common/messages.h"
+#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "net/net_conn.h"
+#include "net/wsa_data.h"
+#include "platform/app_name.h"
+#include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "settings/settings_io.h"
 
-using platform::DDX_CBString;
-using platform::DDX_Check;
-using platform::DDX_LBString;
-using platform::DDX_Text;
+using namespace platform;
 using platform::text::Sjis;
 
-CMainDlg::CMainDlg() : platform::Dialog(IDD) {
+CMainDlg::CMainDlg() : Dialog(IDD) {
+  // The sockets service first; its result is not examined: without it the window
+  // still opens and lookups and connections fail in their own ways.
+  WSAStartup(0x0202, &g_WsaData);
   settings::LoadSettings(*this);
+
+  SetMessageMap({
+      OnMessage(WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return DefWindowProc(WM_SYSCOMMAND, w, l); }),
+      OnMessage(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
+        OnPaintIconic();
+        return 0;
+      }),
+      OnMessage(WM_QUERYDRAGICON, [this](WPARAM, LPARAM) -> LRESULT { return m_hIcon; }),
+      OnCommand(1005, [this] { OnAddRecipient(); }),
+      OnCommandCode(1006, EN_CHANGE, [this] { OnReadControls(); }),
+      OnCommand(1016, [this] { OnTasktrayCheck(); }),
+      OnCommand(1018, [this] { OnTransferButton(); }),
+      OnCommand(1001, [this] { OnMailCheck(); }),
+      OnCommand(1000, [this] { OnFtpCheck(); }),
+      OnCommand(1013, [this] { OnTimerCheck(); }),
+      OnMessage(WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
+        OnTimer(static_cast<UINT>(id));
+        return 0;
+      }),
+      OnCommand(1025, [this] { OnDeleteRecipient(); }),
+      OnCommand(1041, [this] { OnVersionDialog(); }),
+      OnCommandCode(1036, CBN_SELCHANGE, [this] { OnSelChangeAddress(); }),
+      OnCommand(1040, [this] { OnSettingsToggle(); }),
+      OnCommand(1042, [this] { OnCopyAddress(); }),
+      OnCommandCode(1045, CBN_SELCHANGE, [this] { OnSelChangeDialup(); }),
+      OnCommand(1037, [this] { ToggleDialup(); }),
+      OnCommand(1046, [this] { OnReadControls(); }),
+      OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
+        OnDestroy();
+        return 0;
+      }),
+      OnCommand(1043, [this] { OnHelp(); }),
+      OnCommand(1052, [this] { OnSoundDialog(); }),
+      OnCommand(32651, [] {}),  // the framework's help command; nothing sends it
+      OnCommand(1053, [this] { OnAppListDialog(); }),
+  });
 }
 
-void CMainDlg::DoDataExchange(platform::DataExchange& dx) {
+void CMainDlg::DoDataExchange(DataExchange& dx) {
   DDX_Check(dx, 1000, m_bFtp);
   DDX_Check(dx, 1001, m_bMail);
   DDX_Text(dx, 1008, m_strFtpAccount);
@@ -41,19 +84,78 @@ void CMainDlg::DoDataExchange(platform::DataExchange& dx) {
 }
 
 bool CMainDlg::OnInitDialog() {
-  platform::Dialog::OnInitDialog();
+  Dialog::OnInitDialog();
+  SetProp(ApplicationName(), 1);
   SetIcon(m_hIcon);
-  GetDlgItem(1040).SetText(Sjis(g_bSettingsShown ? "設定非表示" : "設定表示"));
+  g_HostConn.m_hWndOwner = this;
+  g_ServerConn.m_hWndOwner = this;
+  SetTimer(TIMER_MINUTE, kMinuteTickMs);
+
+  char hostName[80] = {};
+  platform::gethostname(hostName, sizeof hostName);
+  g_hLookupLocal = g_HostConn.Lookup(hostName);
+
+  FillPhonebookList();
+  FillRecipientList();
+  UpdateData(TRUE);
+
+  // A connection to the chosen entry that is already up is the program's own.
+  CDialup dialup;
+  for (int i = 0;; ++i) {
+    const std::string name = dialup.GetConnectionName(i);
+    if (name.empty()) break;
+    if (name == m_strRasEntry) {
+      g_bRasConnected = 1;
+      GetDlgItem(1037).SetText(Sjis("RAS切断"));
+      RefreshAddressList();
+      break;
+    }
+  }
+
+  OnMailCheck();
+  OnFtpCheck();
+  OnTimerCheck();
+  OnTasktrayCheck();
+  PlaceWindow();
   return true;
 }
+
+void CMainDlg::FillPhonebookList() {
+  Control list = GetDlgItem(1045);
+  for (int i = 0;; ++i) {
+    const std::string name = g_Dialup.GetEntryName(i);
+    if (name.empty()) break;
+    list.InsertString(i, name);
+    if (name == Sjis("ありません") || name == Sjis("エラー")) break;
+  }
+  list.SetCurSel(g_nDialupAdapterNo < list.GetCount() ? g_nDialupAdapterNo : -1);
+}
+
+void CMainDlg::OnSelChangeDialup() { g_nDialupAdapterNo = GetDlgItem(1045).GetCurSel(); }
 
 // Enter does nothing: the window stays open.
 void CMainDlg::OnOK() {}
 
 void CMainDlg::OnCancel() {
+  if (m_bTasktray == 1) {
+    HideToTray();
+    return;
+  }
   SaveSettings();
+  WSACleanup();
   EndDialog(IDCANCEL);
 }
+
+void CMainDlg::OnMenuExit() {
+  if (m_bTasktray == 1) DeleteTrayIcon();
+  SaveSettings();
+  WSACleanup();
+  // The framework's OK: the controls into the members once more, then the end.
+  UpdateData(TRUE);
+  EndDialog(IDOK);
+}
+
+void CMainDlg::OnDestroy() { RemoveProp(ApplicationName()); }
 
 void CMainDlg::SaveSettings() {
   UpdateData(TRUE);

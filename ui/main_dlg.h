@@ -1,6 +1,10 @@
-// The main window (dialog template 102): every setting as a control bound to a
-// member, the action buttons, the result line and the log.
+// The main window (dialog template 102) and owner of the program's state: every
+// setting as a control bound to a member, the action buttons, the result line
+// and the log; its window procedure routes the program's own messages.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "platform/dialog.h"
 #include "settings/main_settings.h"
@@ -10,15 +14,77 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   enum { IDD = 102 };
   CMainDlg();
 
-  // Reads the controls, remembers the window's rectangle unless it is minimised,
-  // and writes the main window's keys to the settings file.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Settings (saved at the endings).
   void SaveSettings();
+
+  // The log and the status line.
+  void AppendLog(std::string_view text);
+  void ShowStatus(std::string_view word);  // the word followed by GetTimeSuffix()
+  void ClearStatus();
+  static std::string GetTimeSuffix();
+
+  // Own address.
+  void RefreshAddressList();
+  void CopyAddressToClipboard();
+
+  // Notification-area icon.
+  void AddTrayIcon(int iconId);
+  void DeleteTrayIcon();
+  void ShowTrayResult(bool success);
+
+  // Operations of later parts, reached through the routing.
+  void RunTransfer();
+  void CancelRun();
+  void ToggleDialup();
+  void OnMinuteTick();
+  std::string ExpandTemplate(std::string_view text);
 
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
   void DoDataExchange(platform::DataExchange& dx) override;
+
+  // The routing and its handlers.
+  void OnTimer(UINT id);
+  void OnMenuExit();
+  void OnDestroy();
+  void OnTrayNotify(LPARAM mouseMessage);
+  void OnStartHidden();
+  void OnLocalHostResolved();
+  void OnFtpHostResolved();
+  void OnSmtpHostResolved();
+  void OnSocketEvent();
+  void OnDialEvent(WPARAM state, LPARAM error);
+  void OnTrayResultTimer();
+  void ShowPopupMenu();
+
+  // Control handlers.
+  void OnAddRecipient();
+  void OnDeleteRecipient();
+  void OnReadControls();
+  void OnTasktrayCheck();
+  void OnTransferButton();
+  void OnMailCheck();
+  void OnFtpCheck();
+  void OnTimerCheck();
+  void OnSelChangeAddress();
+  void OnSettingsToggle();
+  void OnCopyAddress();
+  void OnSelChangeDialup();
+  void OnHelp();
+  void OnSoundDialog();
+  void OnVersionDialog();
+  void OnAppListDialog();
+  void OnPaintIconic();
+
+  // Parts of the set-up.
+  void FillPhonebookList();
+  void FillRecipientList();
+  void PlaceWindow();
+  void HideToTray();
 
   int m_hIcon = 128;  // the application icon resource
 };

@@ -98,9 +98,14 @@ TEST_F(RecipientListTest, AppendWritesAtTheEnd) {
   ASSERT_TRUE(AppendRecipient("a@x.jp"));  // duplicates are not checked
   EXPECT_EQ(Contents(), "a@x.jp\r\na@x.jp\r\n");
 
+  // A last line without its line end gets one before the new address, so the
+  // two addresses do not run together.
   Write("a@x.jp");
   ASSERT_TRUE(AppendRecipient("b@y.jp"));
-  EXPECT_EQ(Contents(), "a@x.jpb@y.jp\r\n");
+  EXPECT_EQ(Contents(), "a@x.jp\r\nb@y.jp\r\n");
+  Write("a@x.jp\n");
+  ASSERT_TRUE(AppendRecipient("b@y.jp"));
+  EXPECT_EQ(Contents(), "a@x.jp\nb@y.jp\r\n");
 }
 
 TEST_F(RecipientListTest, DeleteRewritesTheListedLines) {

@@ -1,0 +1,13 @@
+// The connection objects and lookup handles that live for the whole run.
+#include "net/net_conn.h"
+#include "net/wsa_data.h"
+
+CNetConn g_HostConn;
+CNetConn g_ServerConn;
+
+std::uint32_t g_hLookupLocal = 0;
+std::uint32_t g_hLookupFtp = 0;
+std::uint32_t g_hLookupSmtp = 0;
+int g_bCopyIpPending = 0;
+
+WSADATA g_WsaData;

@@ -1,0 +1,43 @@
+#include "notify/template_expand.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "notify/replace_keyword.h"
+#include "platform/text.h"
+
+using platform::text::Sjis;
+
+namespace {
+
+std::string TwoDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+}  // namespace
+
+std::string ExpandKeywords(std::string_view text, const TemplateValues& values) {
+  const std::tm& t = values.time;
+  const std::string year = std::to_string(t.tm_year + 1900);
+  const std::string month = TwoDigits(t.tm_mon + 1);
+  const std::string day = TwoDigits(t.tm_mday);
+  const std::string hour = TwoDigits(t.tm_hour);
+  const std::string minute = TwoDigits(t.tm_min);
+  const std::string second = TwoDigits(t.tm_sec);
+  const std::string timeA = year + "/" + month + "/" + day + " " + hour + ":" + minute;
+  const std::string timeB = year + Sjis("年") + month + Sjis("月") + day + Sjis("日 ") + hour + Sjis("時") + minute +
+                            Sjis("分");
+
+  const std::pair<const char*, const std::string*> passes[] = {
+      {"TAVEK%", &values.address},    {"SOCKS_VER%", &values.socksVer}, {"IPADDRESS%", &values.address},
+      {"HOSTNAME%", &values.hostName}, {"TAVEK_VER%", &values.tavekVer}, {"OS_VER%", &values.osVer},
+      {"TIME_A%", &timeA},             {"TIME_B%", &timeB},             {"YEAR%", &year},
+      {"MONTH%", &month},              {"DAY%", &day},                  {"HOUR%", &hour},
+      {"MINUTE%", &minute},            {"SECOND%", &second},            {"MEMORY%", &values.memory},
+  };
+  std::string out(text);
+  for (const auto& [keyword, value] : passes) out = ReplaceKeyword(out, *value, keyword);
+  return out;
+}

@@ -1,0 +1,11 @@
+// Template expansion: the fifteen keyword passes, in their fixed order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "notify/template_values.h"
+
+// Runs ReplaceKeyword once per keyword, in table order, each pass on the output
+// of the one before.
+std::string ExpandKeywords(std::string_view text, const TemplateValues& values);

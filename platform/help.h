@@ -1,0 +1,21 @@
+// Help: the program's own HTML manual, opened with the desktop's browser.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Where the manual of an executable in exeDir (a native path) is looked for,
+// in this order: beside it (the build tree), then in the installation's share
+// directory.
+std::vector<std::string> ManualCandidates(const std::string& exeDir);
+
+// Opens the first candidate that exists with the desktop's browser. When none
+// exists, a message box says so and names the places looked at; false then.
+bool OpenHelp(const std::string& exeDir);
+
+// The same for the running executable.
+void OpenHelp();
+
+}  // namespace platform

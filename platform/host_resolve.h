@@ -1,0 +1,22 @@
+// Resolving a host name to its IPv4 addresses, blocking (the worker threads of
+// the asynchronous lookups call it). The machine's own name and the empty name
+// give the addresses of its active adapters, not what the resolver says: on most
+// Linux machines /etc/hosts maps the own name to a loopback address.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ResolvedHost {
+  std::string officialName;
+  std::vector<std::uint32_t> addresses;  // network byte order, never empty
+};
+
+// nullopt when the name cannot be resolved.
+std::optional<ResolvedHost> ResolveHost(const std::string& name);
+
+}  // namespace platform

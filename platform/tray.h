@@ -1,0 +1,30 @@
+// The notification-area service: one icon per (owner, id) with a tip, whose
+// mouse events are posted to the owner as the callback message with the mouse
+// message in lParam: WM_LBUTTONDBLCLK (515) for a double-click, WM_RBUTTONUP (517)
+// for the context click, WM_LBUTTONUP (514) and WM_MBUTTONUP (520) for the other
+// clicks. Where there is no notification area at all (the offscreen platform)
+// the calls do nothing and report success, as if the icon were there.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class Window;
+
+constexpr UINT WM_LBUTTONUP_MSG = 0x0202;
+constexpr UINT WM_MBUTTONUP_MSG = 0x0208;
+
+// Adds the icon (or replaces the picture of one already there).
+bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const std::string& tip);
+// Removes the icon; harmless when there is none.
+bool TrayDeleteIcon(Window& owner, UINT id);
+// Whether the icon is present (for tests), and the icon resource it shows (0: none).
+bool TrayHasIcon(const Window& owner, UINT id);
+// Removes every icon of a window that goes away.
+void TrayDeleteAllOf(const Window& owner);
+int TrayIconResource(const Window& owner, UINT id);
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+// The compact and expanded layouts, the remembered position, and starting hidden.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <filesystem>
+
+#include "common/messages.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "settings/globals.h"
+#include "support/temp_dir.h"
+#include "ui/main_dlg.h"
+#include "ui/window_layout.h"
+
+using platform::text::Sjis;
+
+namespace {
+
+int OuterHeight(const CMainDlg& dlg) {
+  const RECT r = dlg.GetWindowRect();
+  return r.bottom - r.top;
+}
+
+TEST(MainDlgLayout, CollapseEndsAt121AndExpandAt523WhateverTheHeightBefore) {
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  for (int start : {600, 523, 300, 121, 80}) {
+    WINDOWPLACEMENT wp = g_wpMain;
+    const RECT r = dlg.GetWindowRect();
+    wp.rcNormalPosition = RECT{r.left, r.top, r.right, r.top + start};
+    wp.showCmd = SW_SHOWNORMAL;
+    dlg.SetWindowPlacement(wp);
+    g_bSettingsShown = 1;
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), 0);
+    EXPECT_EQ(OuterHeight(dlg), 121) << start;
+    EXPECT_EQ(g_bSettingsShown, 0);
+    EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定表示"));
+    EXPECT_EQ(dlg.GetWindowRect().left, r.left);
+    EXPECT_EQ(dlg.GetWindowRect().top, r.top);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), 0);
+    EXPECT_EQ(OuterHeight(dlg), 523) << start;
+    EXPECT_EQ(g_bSettingsShown, 1);
+    EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定非表示"));
+  }
+}
+
+TEST(MainDlgLayout, TheRememberedRectangleRestoresPositionAndHeight) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"),
+                   "[Position etc]\r\nSetting=0\r\nX1=40\r\nX2=470\r\nY1=30\r\nY2=151\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  const RECT r = dlg.GetWindowRect();
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(r.bottom - r.top, 121);
+  EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定表示"));
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  // Saved again as it is.
+  dlg.SaveSettings();
+  const std::string saved = tests::ReadFile(cwd.file("TAVEK.INI"));
+  EXPECT_NE(saved.find("X1=40\r\nX2=470\r\nY1=30\r\nY2=151\r\n"), std::string::npos) << saved;
+}
+
+TEST(MainDlgLayout, NoRememberedPositionOpensExpandedAndVisibleEvenInNotificationAreaMode) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"), "[Others Option]\r\nTasktray Check=1\r\n[Position etc]\r\nSetting=0\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  platform::ProcessPendingMessages();
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(g_bSettingsShown, 1);
+  EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定非表示"));
+  // The template's size is the client area's.
+  EXPECT_EQ(dlg.GetDlgItem(1000).widget()->window()->height(), dlg.DluToPixelY(304));
+  EXPECT_EQ(g_wpMain.showCmd, SW_SHOW);
+}
+
+TEST(MainDlgLayout, StartingInNotificationAreaModeWithARememberedPositionEndsHidden) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"),
+                   "[Others Option]\r\nTasktray Check=1\r\n"
+                   "[Position etc]\r\nSetting=1\r\nX1=50\r\nX2=472\r\nY1=20\r\nY2=543\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_EQ(g_wpMain.showCmd, SW_HIDE);
+  // The first double-click on the icon brings it back at the remembered rectangle.
+  dlg.SendMessage(WM_TRAY_NOTIFY, 1, WM_LBUTTONDBLCLK);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  const RECT r = dlg.GetWindowRect();
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.bottom - r.top, 523);
+  // And the next one hides it again, keeping that rectangle.
+  dlg.SendMessage(WM_TRAY_NOTIFY, 1, WM_LBUTTONDBLCLK);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_EQ(g_rcMain.left, 50);
+}
+
+TEST(MainDlgLayout, Screenshots) {
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots/";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(dlg.SaveScreenshot(dir + "main_expanded.png"));
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), 0);
+  ASSERT_TRUE(dlg.SaveScreenshot(dir + "main_compact.png"));
+}
+
+}  // namespace

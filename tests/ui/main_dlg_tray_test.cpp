@@ -1,0 +1,106 @@
+// The notification-area icon: its popup menu's items, and the result icons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/run_state.h"
+#include "platform/text.h"
+#include "platform/tray.h"
+#include "support/temp_dir.h"
+#include "ui/main_dlg.h"
+
+using platform::text::Sjis;
+
+namespace {
+
+// Opens the popup menu as a right-click on the icon does and reads its items.
+std::vector<std::string> MenuItems(CMainDlg& dlg) {
+  std::vector<std::string> items;
+  QTimer::singleShot(0, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      items.push_back(a->isSeparator() ? "-" : platform::text::FromQString(a->text()));
+    }
+    menu->close();
+  });
+  dlg.SendMessage(WM_TRAY_NOTIFY, 1, WM_RBUTTONUP);
+  return items;
+}
+
+TEST(TrayMenu, OffersWhatTheStateAllows) {
+  struct Case {
+    int busy, connected, ftp;
+    std::vector<const char*> items;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 1, {"RAS接続", "手動転送", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {0, 1, 1, {"RAS切断", "手動転送", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {1, 0, 1, {"RAS接続", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {1, 1, 1, {"RAS切断", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {0, 0, 0, {"RAS接続", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {1, 0, 0, {"RAS接続", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
+  };
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  for (const Case& c : cases) {
+    g_bTransferBusy = c.busy;
+    g_bRasConnected = c.connected;
+    dlg.m_bFtp = c.ftp;
+    dlg.m_bMail = 0;
+    std::vector<std::string> expected;
+    for (const char* item : c.items) expected.push_back(Sjis(item));
+    EXPECT_EQ(MenuItems(dlg), expected) << c.busy << c.connected << c.ftp;
+  }
+  g_bTransferBusy = 0;
+  g_bRasConnected = 0;
+}
+
+TEST(TrayIcon, ResultIconsLastThreeMinutesFromTheLastResult) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"), "[Others Option]\r\nTasktray Check=1\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  ASSERT_EQ(platform::TrayIconResource(dlg, 1), 128);
+  dlg.ShowTrayResult(true);
+  EXPECT_EQ(platform::TrayIconResource(dlg, 1), 143);
+  EXPECT_TRUE(dlg.IsTimerRunning(TIMER_TRAY_RESULT));
+  dlg.ShowTrayResult(false);
+  EXPECT_EQ(platform::TrayIconResource(dlg, 1), 146);
+  dlg.SendMessage(WM_TIMER, TIMER_TRAY_RESULT, 0);
+  EXPECT_EQ(platform::TrayIconResource(dlg, 1), 128);
+  EXPECT_FALSE(dlg.IsTimerRunning(TIMER_TRAY_RESULT));
+}
+
+TEST(TrayIcon, UntickingTheOptionRemovesTheIconForGood) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"), "[Others Option]\r\nTasktray Check=1\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  dlg.ShowTrayResult(true);
+  dlg.GetDlgItem(1016).SetCheck(0);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1016, BN_CLICKED), 0);
+  EXPECT_FALSE(platform::TrayHasIcon(dlg, 1));
+  dlg.SendMessage(WM_TIMER, TIMER_TRAY_RESULT, 0);
+  EXPECT_FALSE(platform::TrayHasIcon(dlg, 1));
+  // Ticking it again brings the normal icon.
+  dlg.GetDlgItem(1016).SetCheck(1);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1016, BN_CLICKED), 0);
+  EXPECT_EQ(platform::TrayIconResource(dlg, 1), 128);
+}
+
+TEST(TrayIcon, AResultWithoutNotificationAreaModeLeavesTheTrayAlone) {
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  dlg.ShowTrayResult(false);
+  EXPECT_FALSE(platform::TrayHasIcon(dlg, 1));
+  EXPECT_FALSE(dlg.IsTimerRunning(TIMER_TRAY_RESULT));
+}
+
+}  // namespace

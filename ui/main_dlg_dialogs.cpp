@@ -1,0 +1,17 @@
+// The dialogs and the manual that the main window opens.
+#include "platform/help.h"
+#include "ui/about_dlg.h"
+#include "ui/main_dlg.h"
+#include "ui/sound_dlg.h"
+
+void CMainDlg::OnHelp() { platform::OpenHelp(); }
+
+void CMainDlg::OnSoundDialog() {
+  CSoundDlg dlg;
+  dlg.DoModal();
+}
+
+void CMainDlg::OnVersionDialog() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}

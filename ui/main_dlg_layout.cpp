@@ -1,0 +1,63 @@
+// The main window's placement: the remembered position at start, the compact and
+// expanded layouts, and hiding into the notification area.
+#include "common/messages.h"
+#include "platform/text.h"
+#include "settings/globals.h"
+#include "ui/main_dlg.h"
+#include "ui/window_layout.h"
+
+using platform::text::Sjis;
+
+WINDOWPLACEMENT g_wpMain;
+
+void CMainDlg::PlaceWindow() {
+  g_wpMain = WINDOWPLACEMENT{};
+  g_wpMain.flags = WPF_SETMINPOSITION;
+  g_wpMain.showCmd = SW_SHOW;
+  if (g_rcMain.left == 0) {
+    // No remembered position: the template's size, centred, and shown even in
+    // notification-area mode. The normal rectangle is filled by the next hide or
+    // layout change.
+    g_bSettingsShown = 1;
+    GetDlgItem(1040).SetText(Sjis("設定非表示"));
+    return;
+  }
+  g_wpMain.rcNormalPosition = g_rcMain;
+  GetDlgItem(1040).SetText(Sjis(g_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
+  if (m_bTasktray == 1) {
+    g_wpMain.showCmd = SW_SHOWMINIMIZED;
+    SetWindowPlacement(g_wpMain);
+    PostMessage(WM_START_HIDDEN, 0, 0);
+  } else {
+    SetWindowPlacement(g_wpMain);
+  }
+}
+
+void CMainDlg::OnSettingsToggle() {
+  g_rcMain = GetWindowRect();
+  const bool collapse = g_bSettingsShown != 0;
+  GetDlgItem(1040).SetText(Sjis(collapse ? "設定表示" : "設定非表示"));
+  for (int d = kLayoutStep; d <= kLayoutTravel; d += kLayoutStep) {
+    g_rcMain.bottom = g_rcMain.top + (collapse ? kExpandedHeight - d : kCompactHeight + d);
+    g_wpMain.rcNormalPosition = g_rcMain;
+    g_wpMain.showCmd = SW_SHOWNORMAL;
+    SetWindowPlacement(g_wpMain);
+  }
+  g_bSettingsShown = collapse ? 0 : 1;
+}
+
+void CMainDlg::HideToTray() {
+  g_rcMain = GetWindowRect();
+  g_wpMain.showCmd = SW_HIDE;
+  g_wpMain.rcNormalPosition = g_rcMain;
+  SetWindowPlacement(g_wpMain);
+}
+
+void CMainDlg::OnStartHidden() {
+  g_wpMain.showCmd = SW_HIDE;
+  SetWindowPlacement(g_wpMain);
+}
+
+// A minimised window is drawn by the desktop from the window's icon (set at start);
+// there is nothing for the program to paint.
+void CMainDlg::OnPaintIconic() {}

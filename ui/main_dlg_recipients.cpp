@@ -1,0 +1,52 @@
+// The recipient list 1003 and the file behind it, "MAIL.LST".
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "settings/recipient_list.h"
+#include "ui/main_dlg.h"
+
+namespace {
+
+// A recipient list that cannot be opened or created is said so, with the reason:
+// the list and the file would otherwise silently disagree.
+void ReportListError(const std::string& error) {
+  platform::AfxMessageBox(platform::text::Sjis("MAIL.LST を開けません: ") + error, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void CMainDlg::FillRecipientList() {
+  std::string error;
+  const auto lines = settings::ReadRecipientList(&error);
+  if (!lines) {
+    ReportListError(error);
+    return;
+  }
+  platform::Control list = GetDlgItem(1003);
+  // Every item goes to the end, so the list keeps the file's order although the
+  // list box sorts what is added without a position.
+  for (const std::string& line : *lines) list.InsertString(-1, line);
+}
+
+void CMainDlg::OnAddRecipient() {
+  UpdateData(TRUE);
+  if (m_strRecipient.empty()) return;
+  std::string error;
+  if (!settings::AppendRecipient(m_strRecipient, &error)) {
+    ReportListError(error);
+    return;
+  }
+  GetDlgItem(1003).InsertString(-1, m_strRecipient);
+  m_strRecipient.clear();
+  UpdateData(FALSE);
+}
+
+void CMainDlg::OnDeleteRecipient() {
+  platform::Control list = GetDlgItem(1003);
+  const int selected = list.GetCurSel();
+  std::string error;
+  if (!settings::DeleteRecipient(selected, &error)) {
+    ReportListError(error);
+    return;
+  }
+  list.DeleteString(selected);
+}

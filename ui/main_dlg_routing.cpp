@@ -1,0 +1,53 @@
+// The main window's routing: the program's own messages and the popup-menu
+// commands first, then the default processing (the message map) for every
+// message, handled or not.
+#include "common/messages.h"
+#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "net/net_conn.h"
+#include "ui/main_dlg.h"
+
+LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TRAY_NOTIFY) {
+    OnTrayNotify(lParam);
+  } else if (message == WM_COMMAND) {
+    switch (LOWORD(wParam)) {
+      case ID_MENU_EXIT: OnMenuExit(); break;
+      case ID_MENU_COPY_IP: OnCopyAddress(); break;
+      case ID_MENU_TRANSFER: if (g_bTransferBusy == 0) OnTransferButton(); break;
+      case ID_MENU_CANCEL: if (g_bTransferBusy == 1) OnTransferButton(); break;
+      case ID_MENU_DIAL: if (g_bRasConnected == 0) ToggleDialup(); break;
+      case ID_MENU_HANGUP: if (g_bRasConnected == 1) ToggleDialup(); break;
+      case ID_MENU_VERSION: OnVersionDialog(); break;
+      case ID_MENU_HELP: OnHelp(); break;
+      default: break;
+    }
+  } else if (message == WM_HOST_RESOLVED) {
+    const auto handle = static_cast<std::uint32_t>(wParam);
+    // A completion of a lookup that a newer one has replaced matches none of these.
+    if (handle == g_hLookupLocal) {
+      OnLocalHostResolved();
+    } else if (handle == g_hLookupFtp) {
+      OnFtpHostResolved();
+    } else if (handle == g_hLookupSmtp) {
+      OnSmtpHostResolved();
+    }
+  } else if (message == WM_START_HIDDEN) {
+    OnStartHidden();
+  }
+
+  if (message == WM_SOCKET_EVENT && LOWORD(static_cast<WPARAM>(lParam)) == FD_READ) OnSocketEvent();
+
+  if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);
+
+  return Dialog::WindowProc(message, wParam, lParam);
+}
+
+void CMainDlg::OnTimer(UINT id) {
+  switch (id) {
+    case TIMER_MINUTE: OnMinuteTick(); break;
+    case TIMER_TRANSFER_TIMEOUT: CancelRun(); break;
+    case TIMER_TRAY_RESULT: OnTrayResultTimer(); break;
+    default: break;  // not the framework's timer handling either
+  }
+}

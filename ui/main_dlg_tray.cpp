@@ -1,0 +1,62 @@
+// The notification-area icon, its popup menu, the show/hide double-click and
+// the result icons.
+#include "common/messages.h"
+#include "common/run_state.h"
+#include "platform/menu.h"
+#include "platform/tray.h"
+#include "ui/main_dlg.h"
+#include "ui/window_layout.h"
+
+namespace {
+constexpr UINT kTrayIconId = 1;
+constexpr int kSuccessIcon = 143;
+constexpr int kFailureIcon = 146;
+constexpr int kTrayMenu = 136;
+}  // namespace
+
+void CMainDlg::AddTrayIcon(int iconId) {
+  platform::TrayAddIcon(*this, kTrayIconId, WM_TRAY_NOTIFY, iconId, "TAVEK");
+}
+
+void CMainDlg::DeleteTrayIcon() { platform::TrayDeleteIcon(*this, kTrayIconId); }
+
+void CMainDlg::ShowTrayResult(bool success) {
+  if (m_bTasktray == 0) return;
+  DeleteTrayIcon();
+  AddTrayIcon(success ? kSuccessIcon : kFailureIcon);
+  SetTimer(TIMER_TRAY_RESULT, kTrayResultMs);
+}
+
+void CMainDlg::OnTrayResultTimer() {
+  KillTimer(TIMER_TRAY_RESULT);
+  if (m_bTasktray != 0) {
+    DeleteTrayIcon();
+    AddTrayIcon(m_hIcon);
+  }
+}
+
+void CMainDlg::OnTrayNotify(LPARAM mouseMessage) {
+  if (mouseMessage == WM_LBUTTONDBLCLK) {
+    if (g_wpMain.showCmd == SW_HIDE) {
+      g_wpMain.showCmd = SW_SHOWNORMAL;
+      SetWindowPlacement(g_wpMain);
+      SetForegroundWindow();
+    } else {
+      HideToTray();
+    }
+  } else if (mouseMessage == WM_RBUTTONUP) {
+    ShowPopupMenu();
+  }
+}
+
+void CMainDlg::ShowPopupMenu() {
+  SetForegroundWindow();
+  platform::PopupMenu menu(kTrayMenu);
+  if (g_bTransferBusy == 0) menu.RemoveMenu(ID_MENU_CANCEL);
+  if (g_bTransferBusy == 1) menu.RemoveMenu(ID_MENU_TRANSFER);
+  if (m_bFtp == 0 && m_bMail == 0) menu.RemoveMenu(ID_MENU_TRANSFER);
+  if (g_bRasConnected == 0) menu.RemoveMenu(ID_MENU_HANGUP);
+  if (g_bRasConnected == 1) menu.RemoveMenu(ID_MENU_DIAL);
+  menu.TrackPopupMenu(platform::GetCursorPos(), *this);
+  PostMessage(WM_NULL, 0, 0);
+}

@@ -1,0 +1,58 @@
+#include "ui/sound_dlg.h"
+
+#include "platform/file_dialog.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "settings/keys.h"
+
+using namespace platform;
+
+namespace {
+constexpr const char* kTransGood = "Trans Good";
+constexpr const char* kTransFail = "Trans Fail";
+}  // namespace
+
+CSoundDlg::CSoundDlg() : Dialog(IDD) {
+  m_strSavedDir = files::GetCurrentDirectoryNative();
+  m_strGoodSound =
+      GetPrivateProfileString(settings::kSoundOption, kTransGood, "", settings::kTextBuffer, settings::kSettingsFile);
+  m_strFailSound =
+      GetPrivateProfileString(settings::kSoundOption, kTransFail, "", settings::kTextBuffer, settings::kSettingsFile);
+  SetMessageMap({
+      OnCommand(1059, [this] { OnBrowseGood(); }),
+      OnCommand(1060, [this] { OnBrowseFail(); }),
+  });
+}
+
+void CSoundDlg::DoDataExchange(DataExchange& dx) {
+  DDX_Text(dx, 1057, m_strFailSound);
+  DDX_Text(dx, 1058, m_strGoodSound);
+}
+
+void CSoundDlg::OnBrowseGood() { Browse(m_strGoodSound, 1058); }
+void CSoundDlg::OnBrowseFail() { Browse(m_strFailSound, 1057); }
+
+// The initial name is the member, not the edit: text typed since the last
+// exchange is not offered.
+void CSoundDlg::Browse(std::string& member, int editId) {
+  FileDialog dlg("wav", member, text::Sjis("ｻｳﾝﾄﾞﾌｧｲﾙ(*.wav)|*.wav"));
+  if (dlg.DoModal() != IDOK) return;
+  member = dlg.GetPathName();
+  GetDlgItem(editId).SetText(member);
+}
+
+// The settings file is addressed relative to the directory current at creation,
+// so that is made current again before anything is written.
+void CSoundDlg::OnOK() {
+  files::SetCurrentDirectoryNative(m_strSavedDir);
+  UpdateData(TRUE);
+  WritePrivateProfileString(settings::kSoundOption, kTransGood, m_strGoodSound, settings::kSettingsFile);
+  WritePrivateProfileString(settings::kSoundOption, kTransFail, m_strFailSound, settings::kSettingsFile);
+  EndDialog(IDOK);
+}
+
+void CSoundDlg::OnCancel() {
+  files::SetCurrentDirectoryNative(m_strSavedDir);
+  EndDialog(IDCANCEL);
+}
