@@ -16,6 +16,7 @@ int CNotifyApp::InitInstance() {
 
   CMainDlg dlg;
   m_pMainWnd = &dlg;
+  dlg.SetMainWindow();
   instance.Listen([&dlg, name] {
     // Only the window that carries the instance mark answers.
     if (dlg.GetProp(name) == 0) return;

@@ -12,6 +12,7 @@
 #include "platform/dialog_builder.h"
 #include "platform/dialog_font.h"
 #include "platform/dialog_widget.h"
+#include "platform/modal_owner.h"
 #include "platform/text.h"
 #include "res/dialog_template.h"
 #include "res/resources.h"
@@ -37,6 +38,7 @@ struct Dialog::Impl {
   QEventLoop* loop = nullptr;
   bool ended = false;
   bool shownByProgram = false;
+  bool mainWindow = false;
   int result = IDCANCEL;
 };
 
@@ -87,12 +89,17 @@ int Dialog::DoModal() {
   Build();
   const bool setFocus = OnInitDialog();
   if (!d_->ended) {
-    d_->widget->setWindowModality(Qt::ApplicationModal);
+    // The application's main window blocks nothing; any other dialog blocks the
+    // dialog it was run from.
+    if (!d_->mainWindow) MakeModalToOwner(d_->widget);
     if (!d_->shownByProgram) d_->widget->show();
     if (setFocus) FocusFirstTabStop(d_->tpl, d_->controls);
     QEventLoop loop;
     d_->loop = &loop;
+    QWidget* self = d_->widget;
+    PushModalOwner(self);
     loop.exec();
+    PopModalOwner(self);
     d_->loop = nullptr;
   }
   const int result = d_->result;
@@ -113,6 +120,8 @@ void Dialog::EndDialog(int result) {
   if (d_->widget) d_->widget->hide();
   if (d_->loop) d_->loop->quit();
 }
+
+void Dialog::SetMainWindow() { d_->mainWindow = true; }
 
 bool Dialog::IsCreated() const { return !d_->widget.isNull(); }
 bool Dialog::IsModalRunning() const { return d_->loop != nullptr; }

@@ -35,6 +35,9 @@ class Dialog : public Window {
   // (tests; the window then lives until EndDialog or destruction).
   void Create();
   void EndDialog(int result);
+  // Makes this dialog the application's main window: its modal run blocks no
+  // other window of the application (its notification-area icon, say).
+  void SetMainWindow();
   bool IsCreated() const;
   bool IsModalRunning() const;
 

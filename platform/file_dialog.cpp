@@ -8,6 +8,7 @@
 
 #include "platform/file_filter.h"
 #include "platform/files.h"
+#include "platform/modal_owner.h"
 #include "platform/text.h"
 #include "platform/types.h"
 
@@ -61,7 +62,7 @@ int FileDialog::DoModal() {
   }
   if (!fileName_.empty()) dlg.selectFile(initial.fileName());
 
-  dlg.setWindowModality(Qt::ApplicationModal);
+  MakeModalToOwner(&dlg);
   if (dlg.exec() != QDialog::Accepted) return IDCANCEL;
   const QStringList chosen = dlg.selectedFiles();
   if (chosen.isEmpty()) return IDCANCEL;

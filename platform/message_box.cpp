@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/app_name.h"
+#include "platform/modal_owner.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -30,7 +31,7 @@ int AfxMessageBox(std::string_view text, UINT type) {
     box.setEscapeButton(ok);
   }
   box.setDefaultButton(ok);
-  box.setWindowModality(Qt::ApplicationModal);
+  MakeModalToOwner(&box);
   box.exec();
   return box.clickedButton() == ok ? IDOK : IDCANCEL;
 }

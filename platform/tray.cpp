@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QSystemTrayIcon>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>

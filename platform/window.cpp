@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <map>
 
+#include "platform/sockets.h"
 #include "platform/tray.h"
 
 namespace platform {
@@ -53,6 +54,7 @@ Window::Window() : d_(std::make_unique<Impl>(this)) {}
 
 Window::~Window() {
   TrayDeleteAllOf(*this);
+  CancelLookupsFor(this);
   // Posted messages still queued for this window die with the receiver.
   QCoreApplication::removePostedEvents(&d_->receiver, kPostedMessageEvent);
 }
