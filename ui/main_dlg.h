@@ -34,12 +34,22 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void DeleteTrayIcon();
   void ShowTrayResult(bool success);
 
-  // Operations of later parts, reached through the routing.
+  std::string ExpandTemplate(std::string_view text);
+
+  // --- Transfer run and its FTP and mail sessions (ui/main_dlg_transfer*.cpp) ---
   void RunTransfer();
   void CancelRun();
+  void ShowRunResult();
+  void FinishRun();
+  // --- end of transfer run ---
+
+  // --- Dial-up control (ui/main_dlg_dialup*.cpp) ---
   void ToggleDialup();
+  // --- end of dial-up control ---
+
+  // --- Minute scheduler (ui/main_dlg_schedule*.cpp) ---
   void OnMinuteTick();
-  std::string ExpandTemplate(std::string_view text);
+  // --- end of minute scheduler ---
 
  protected:
   bool OnInitDialog() override;

@@ -1,0 +1,13 @@
+// Shutting the machine down: systemd-logind's PowerOff on the system bus, asked
+// interactively so that the desktop's policy decides.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Asks for the power-off; false with the reason in error when it was refused or
+// could not be asked.
+bool RequestPowerOff(std::string* error = nullptr);
+
+}  // namespace platform
