@@ -1,7 +1,9 @@
 #include "app/notify_app.h"
 
 #include "platform/app_name.h"
+#include "common/messages.h"
 #include "platform/instance.h"
+#include "platform/tray.h"
 #include "platform/types.h"
 #include "ui/main_dlg.h"
 
@@ -20,10 +22,14 @@ int CNotifyApp::InitInstance() {
   instance.Listen([&dlg, name] {
     // Only the window that carries the instance mark answers.
     if (dlg.GetProp(name) == 0) return;
-    // A window hidden in the notification area stays hidden.
+    // A window hidden in the notification area stays hidden; but on a desktop
+    // without a notification area there is no icon to bring it back, so the
+    // second start shows it as the icon's double-click would.
     if (dlg.IsWindowVisible()) {
       if (dlg.IsIconic()) dlg.ShowWindow(SW_RESTORE);
       dlg.SetForegroundWindow();
+    } else if (!platform::TrayAvailable()) {
+      dlg.SendMessage(WM_TRAY_NOTIFY, 1, WM_LBUTTONDBLCLK);
     }
     platform::BringLastActivePopupToFront();
   });

@@ -31,7 +31,10 @@ bool OpenHelp(const std::string& exeDir) {
     }
   }
   std::string message = text::Sjis("ヘルプファイルが見つかりません。次の場所を探しました:\n");
-  for (const std::string& place : places) message += "\n" + text::FromUtf8(place);
+  for (const std::string& place : places) {
+    message += '\n';
+    message += text::FromUtf8(place);
+  }
   AfxMessageBox(message, MB_ICONEXCLAMATION);
   return false;
 }

@@ -78,6 +78,8 @@ bool TrayDeleteIcon(Window& owner, UINT id) {
   return true;
 }
 
+bool TrayAvailable() { return !HasNotificationArea() || QSystemTrayIcon::isSystemTrayAvailable(); }
+
 void TrayDeleteAllOf(const Window& owner) {
   auto& entries = Entries();
   for (auto it = entries.begin(); it != entries.end();) {

@@ -23,6 +23,9 @@ bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const
 bool TrayDeleteIcon(Window& owner, UINT id);
 // Whether the icon is present (for tests), and the icon resource it shows (0: none).
 bool TrayHasIcon(const Window& owner, UINT id);
+// Whether the desktop shows notification-area icons now (true where the calls
+// only pretend, as on the offscreen platform).
+bool TrayAvailable();
 // Removes every icon of a window that goes away.
 void TrayDeleteAllOf(const Window& owner);
 int TrayIconResource(const Window& owner, UINT id);
