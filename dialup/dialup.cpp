@@ -1,14 +1,52 @@
 #include "dialup/dialup.h"
 
+#include <vector>
+
+#include "platform/register_message.h"
+#include "platform/remote_access.h"
 #include "platform/text.h"
+
+using platform::text::Sjis;
 
 CDialup g_Dialup;
 
+namespace {
+
+// Used when no number can be registered.
+constexpr unsigned int kFallbackDialEventMsg = 0xCCCD;
+
+}  // namespace
+
 std::string CDialup::GetEntryName(int i) {
-  return i == 0 ? platform::text::Sjis("ありません") : std::string();
+  std::vector<std::string> names;
+  if (platform::RasEnumEntries(names) != 0) return Sjis("エラー");
+  if (names.empty()) return Sjis("ありません");
+  if (i < 0 || static_cast<std::size_t>(i) >= names.size()) return {};
+  return names[static_cast<std::size_t>(i)];
 }
 
-std::string CDialup::GetConnectionName(int) {
+std::string CDialup::GetConnectionName(int i) {
+  std::vector<platform::RasConnection> connections;
+  if (platform::RasEnumConnections(connections) != 0) return {};
+  if (i < 0 || static_cast<std::size_t>(i) >= connections.size()) return {};
+  const platform::RasConnection& c = connections[static_cast<std::size_t>(i)];
+  m_hConn = c.handle;
+  return c.entryName;
+}
+
+// NetworkManager activates a profile with the secrets it stores for it (or asks
+// the desktop's secret agent), so there are no dial parameters to fetch first.
+int CDialup::Dial(const std::string& entryName, platform::Window* window) {
+  m_nDialEventMsg = platform::RegisterWindowMessage("RasDialEvent");
+  if (m_nDialEventMsg == 0) m_nDialEventMsg = kFallbackDialEventMsg;
   m_hConn = 0;
-  return {};
+  if (platform::RasDial(entryName, window, m_nDialEventMsg, m_hConn) == 0) return 1;
+  platform::RasHangUp(m_hConn);  // a handle the service may have handed out
+  m_hConn = 0;
+  return 0;
+}
+
+void CDialup::HangUp() {
+  platform::RasHangUp(m_hConn);
+  m_hConn = 0;
 }

@@ -1,19 +1,28 @@
 // The dial-up helper: the phonebook's entries, the active connections, dial and
-// hang-up. Until the dial-up service is connected to NetworkManager the phonebook
-// reads as empty and nothing is connected.
+// hang-up, through the platform's remote-access service.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+namespace platform {
+class Window;
+}
 
 class CDialup {
  public:
   // The name of phonebook entry i (from 0); "ありません" when there is none,
   // "エラー" when the phonebook cannot be read, "" past the last entry.
   std::string GetEntryName(int i);
-  // The entry name of active connection i (from 0), "" past the last one; also
-  // remembers that connection's handle in m_hConn.
+  // The entry name of active connection i (from 0); "" past the last one or when
+  // the connections cannot be read. Also remembers that connection's handle in
+  // m_hConn.
   std::string GetConnectionName(int i);
+  // Starts dialling the entry; its progress reaches window as the message
+  // registered for "RasDialEvent" (m_nDialEventMsg). 1 when the dial has started.
+  int Dial(const std::string& entryName, platform::Window* window);
+  // Hangs up m_hConn, without waiting for the line to go down.
+  void HangUp();
 
   unsigned int m_nDialEventMsg = 0;  // the registered "RasDialEvent" number; 0 until the first dial
   std::uintptr_t m_hConn = 0;

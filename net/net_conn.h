@@ -1,9 +1,14 @@
 // The connection class: its lookup half (host-name lookups reported to the owner
-// window as WM_HOST_RESOLVED) and, later, its socket half.
+// window as WM_HOST_RESOLVED) and its socket half (the control connection, whose
+// events reach the owner window as WM_SOCKET_EVENT, and FTP's active-mode data
+// connection).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "platform/sockets.h"
 
 namespace platform {
 class Window;
@@ -21,6 +26,41 @@ class CNetConn {
   std::uint32_t Lookup(const std::string& name);
   // The n-th address (from 0) of the last lookup, dotted, or "IP adress is not defined.".
   std::string GetAddressText(int n) const;
+
+  // Socket half. Opens the control connection to a dotted IPv4 address; always
+  // 1: whether it came up is learnt only from what the server sends.
+  int Connect(const std::string& address, int port);
+  // command CR LF, or command, a blank, argument, CR LF.
+  void SendCommand(std::string_view command, std::string_view argument);
+  // With 0 (the only value used): "type a".
+  void SendType(int n);
+  // Opens a new data port and names it in a "port" line: the control
+  // connection's local address and the port the system chose.
+  void SendPort();
+  // Sends "stor" with the name and waits (dispatching messages) until the
+  // server has connected to the data port. A connection from any other address
+  // than the control connection's peer is closed at once and the wait goes on.
+  // A cancelled wait leaves m_sockData invalid.
+  void SendStor(std::string_view remoteName);
+  // Mode 1: the text on the data connection, which is then shut down and
+  // closed (the end of the file). Mode 0: the text on the control connection,
+  // which stays open.
+  void SendData(std::string_view text, int mode);
+  // Closes the data connection without sending anything.
+  void CloseData();
+  // Mode 0: the control connection; mode 1: it, the data port and a data
+  // connection still open.
+  void Close(int mode);
+  // What is waiting on the socket, at most 4096 bytes, up to a zero byte; empty
+  // when nothing could be read.
+  std::string Receive(platform::SOCKET sock);
+  // The reply's first character as a decimal digit; 0 when it is none.
+  static int GetReplyCode(std::string_view reply);
+
+  platform::SOCKET m_sockCtrl = platform::INVALID_SOCKET;
+  platform::SOCKET m_sockListen = platform::INVALID_SOCKET;
+  platform::SOCKET m_sockData = platform::INVALID_SOCKET;
+  platform::SOCKADDR_IN m_addr;  // the server for Connect, then the data port
 
   platform::Window* m_hWndOwner = nullptr;
   unsigned char m_hostBuf[1024] = {};

@@ -1,9 +1,15 @@
 // The sockets service as the program expects it: start-up with a description of
-// the implementation, the host name, dotted-address conversion, and asynchronous
-// host-name lookups reported to a window as a message.
+// the implementation, the host name, dotted-address conversion, asynchronous
+// host-name lookups reported to a window as a message, and IPv4 stream sockets
+// whose readiness is reported to a window as a message, with the two blocking
+// waits (accept, and send on a blocking socket) as waits that keep dispatching
+// the GUI thread's messages and that can be cancelled.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+
+#include "platform/types.h"
 
 namespace platform {
 class Window;
@@ -22,10 +28,47 @@ struct WSADATA {
 #ifndef INADDR_NONE  // <netinet/in.h> defines it as a macro of the same value
 constexpr std::uint32_t INADDR_NONE = 0xFFFFFFFFu;
 #endif
+constexpr int WSAEINTR = 10004;
+constexpr int WSAEBADF = 10009;
+constexpr int WSAEINVAL = 10022;
+constexpr int WSAEWOULDBLOCK = 10035;
+constexpr int WSAEINPROGRESS = 10036;
+constexpr int WSAENOTSOCK = 10038;
+constexpr int WSAENETDOWN = 10050;
+constexpr int WSAENETUNREACH = 10051;
+constexpr int WSAECONNABORTED = 10053;
+constexpr int WSAECONNRESET = 10054;
 constexpr int WSAENOBUFS = 10055;
+constexpr int WSAENOTCONN = 10057;
+constexpr int WSAETIMEDOUT = 10060;
+constexpr int WSAECONNREFUSED = 10061;
+constexpr int WSAEHOSTUNREACH = 10065;
 constexpr int WSAHOST_NOT_FOUND = 11001;
 
 namespace platform {
+
+// A socket handle. Handles are never reused while the process runs, so a
+// notification that is still queued for a closed socket cannot reach a newer one.
+using SOCKET = std::uintptr_t;
+constexpr SOCKET INVALID_SOCKET = ~SOCKET{0};
+constexpr int SOCKET_ERROR = -1;
+
+// An IPv4 socket address: port and address in network byte order.
+struct SOCKADDR_IN {
+  std::uint16_t sin_port = 0;
+  std::uint32_t sin_addr = 0;
+};
+
+// shutdown's directions.
+constexpr int SD_RECEIVE = 0;
+constexpr int SD_SEND = 1;
+constexpr int SD_BOTH = 2;
+
+// The socket options the program sets (at level SOL_SOCKET).
+enum class SocketOption {
+  ReuseAddress,  // SO_REUSEADDR
+  OobInline,     // SO_OOBINLINE: urgent data in line with the normal data
+};
 
 // Fills data (the description names the C library and its version); 0 on success.
 int WSAStartup(unsigned short versionRequested, WSADATA* data);
@@ -64,5 +107,75 @@ int WSACancelAsyncRequest(std::uint32_t handle);
 // or buffer that goes away while its lookups are pending must call these first.
 void CancelLookupsFor(const Window* owner);
 void CancelLookupsInto(const void* buf);
+
+// --- Stream sockets (GUI thread only) ---
+//
+// A new socket is blocking: connect, accept, send and recv wait until they can
+// complete, dispatching the thread's messages meanwhile (timers, posted messages,
+// user input), as the blocking calls of the original service do. Only one such
+// wait runs at a time; a second blocking call while one waits fails at once with
+// WSAEINPROGRESS. WSACancelBlockingCall ends the wait, and the waiting call then
+// fails with WSAEINTR; so does closing the socket it waits on.
+//
+// WSAAsyncSelect makes a socket asynchronous: its calls never wait (those that
+// would fail with WSAEWOULDBLOCK), and its readiness is posted to the owner as
+// message with wParam = the socket and lParam = MAKELPARAM(event, error):
+//   FD_CONNECT  once when a connect completes (error: 0 or why it failed);
+//   FD_WRITE    once after the connect has succeeded;
+//   FD_READ     when data is waiting, and again after each recv that leaves
+//               data waiting; not again once recv has seen the end of the stream
+//               or an error, so a closed connection does not post forever.
+// A send on an asynchronous socket takes the whole buffer: what the system does
+// not accept at once is kept and written, in order, as the socket becomes
+// writable, so a caller that sends one block never loses its tail.
+
+// Bit masks of WSAAsyncSelect's events (the low word of the message's lParam).
+constexpr long kFdRead = 0x01;
+constexpr long kFdWrite = 0x02;
+constexpr long kFdConnect = 0x10;
+
+// A TCP stream socket over IPv4, blocking; INVALID_SOCKET on failure.
+SOCKET socket();
+int closesocket(SOCKET s);
+
+// Asynchronous notifications (see above); events 0 stops them, and the socket
+// then stays non-blocking. 0 on success, SOCKET_ERROR otherwise.
+int WSAAsyncSelect(SOCKET s, Window* owner, UINT message, long events);
+// Stops every notification to owner (a window that goes away while its sockets
+// stay open).
+void CancelSocketsFor(const Window* owner);
+
+int connect(SOCKET s, const SOCKADDR_IN& to);
+int bind(SOCKET s, const SOCKADDR_IN& local);
+int listen(SOCKET s, int backlog);
+// The connection's local end, and its remote end.
+int getsockname(SOCKET s, SOCKADDR_IN& local);
+int getpeername(SOCKET s, SOCKADDR_IN& peer);
+int setsockopt(SOCKET s, SocketOption option, int value);
+
+// The next connection to a listening socket, blocking like the other calls;
+// peer (when given) receives its remote end. The new socket is blocking.
+SOCKET accept(SOCKET s, SOCKADDR_IN* peer = nullptr);
+
+// The number of bytes sent (all of them, unless the wait was cancelled or the
+// connection failed), or SOCKET_ERROR. A peer that has gone away gives an error,
+// never a signal.
+int send(SOCKET s, const char* data, int len);
+// The number of bytes received (0 at the end of the stream), or SOCKET_ERROR.
+int recv(SOCKET s, char* buf, int len);
+int shutdown(SOCKET s, int how);
+
+// The error of the thread's last failed socket call.
+int WSAGetLastError();
+
+// Whether a blocking call of this thread is waiting, and its cancellation.
+bool WSAIsBlocking();
+int WSACancelBlockingCall();
+
+// Byte order of the 16-bit port numbers.
+constexpr std::uint16_t HostToNetwork16(std::uint16_t v) {
+  return std::endian::native == std::endian::big ? v : static_cast<std::uint16_t>((v << 8) | (v >> 8));
+}
+constexpr std::uint16_t NetworkToHost16(std::uint16_t v) { return HostToNetwork16(v); }
 
 }  // namespace platform

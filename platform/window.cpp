@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <map>
 
+#include "platform/remote_access.h"
 #include "platform/sockets.h"
 #include "platform/tray.h"
 
@@ -55,6 +56,7 @@ Window::Window() : d_(std::make_unique<Impl>(this)) {}
 Window::~Window() {
   TrayDeleteAllOf(*this);
   CancelLookupsFor(this);
+  CancelDialNotificationsFor(this);
   // Posted messages still queued for this window die with the receiver.
   QCoreApplication::removePostedEvents(&d_->receiver, kPostedMessageEvent);
 }

@@ -41,6 +41,29 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void CancelRun();
   void ShowRunResult();
   void FinishRun();
+  // The FTP session (ui/main_dlg_ftp*.cpp).
+  void StartFtpSession();
+  void FtpStep(const std::string& reply, int step);
+  // The mail session (ui/main_dlg_smtp*.cpp).
+  void StartSmtpSession();
+  void SmtpStep(const std::string& reply, int step);
+  // Hands every complete reply gathered in g_strReply to the running session.
+  void HandOverReplies();
+  // The port of the running session's server: the one its setting names
+  // ("host:port"), else 21 for FTP and 25 for mail.
+  int m_nServerPort = 0;
+
+ private:
+  void EndFtpSession();
+  void FailFtpSession();
+  void SendFtpFile(int k);
+  void UploadFtpFile(int step);
+  void PlayResultSound(const char* key);
+  void NoFileEnding();
+  bool MailFollows() const;
+  void ReadControlsKeepingAddress();
+
+ public:
   // --- end of transfer run ---
 
   // --- Dial-up control (ui/main_dlg_dialup*.cpp) ---
@@ -49,6 +72,9 @@ class CMainDlg : public platform::Dialog, public MainSettings {
 
   // --- Minute scheduler (ui/main_dlg_schedule*.cpp) ---
   void OnMinuteTick();
+  // Which clock minutes the ticks have handled (schedule/minute_rule.h).
+  class MinuteRuleHolder;
+  std::shared_ptr<MinuteRuleHolder> m_minuteRule;
   // --- end of minute scheduler ---
 
  protected:

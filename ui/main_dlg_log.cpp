@@ -1,5 +1,7 @@
 // The log (edit 1021) and the status line (static 1048).
-#include <ctime>
+#include <cstdio>
+
+#include "platform/clock.h"
 
 #include "ui/main_dlg.h"
 
@@ -11,11 +13,9 @@ void CMainDlg::AppendLog(std::string_view text) {
 }
 
 std::string CMainDlg::GetTimeSuffix() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const platform::ClockReading now = platform::Now();
   char buf[16];
-  std::strftime(buf, sizeof buf, " (%H:%M)", &local);
+  std::snprintf(buf, sizeof buf, " (%02d:%02d)", now.Hour(), now.Minute());
   return buf;
 }
 

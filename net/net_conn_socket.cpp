@@ -1,0 +1,69 @@
+// The socket half of the connection class: the control connection, its command
+// lines, reading and the reply code.
+#include <cstring>
+
+#include "common/messages.h"
+#include "net/net_conn.h"
+
+using platform::INVALID_SOCKET;
+using platform::SOCKADDR_IN;
+using platform::SOCKET;
+
+namespace {
+
+void CloseSocket(SOCKET& s) {
+  if (s == INVALID_SOCKET) return;
+  platform::closesocket(s);
+  s = INVALID_SOCKET;
+}
+
+}  // namespace
+
+int CNetConn::Connect(const std::string& address, int port) {
+  CloseSocket(m_sockCtrl);  // one server connection at a time
+  m_sockCtrl = platform::socket();
+  platform::WSAAsyncSelect(m_sockCtrl, m_hWndOwner, WM_SOCKET_EVENT, FD_READ | FD_WRITE | FD_CONNECT);
+  m_addr.sin_port = platform::HostToNetwork16(static_cast<std::uint16_t>(port));
+  m_addr.sin_addr = platform::inet_addr(address.c_str());
+  // Its completion arrives as FD_CONNECT, which is not acted on.
+  platform::connect(m_sockCtrl, m_addr);
+  platform::setsockopt(m_sockCtrl, platform::SocketOption::OobInline, 1);
+  return 1;
+}
+
+void CNetConn::SendCommand(std::string_view command, std::string_view argument) {
+  std::string line(command);
+  if (!argument.empty()) {
+    line += ' ';
+    line += argument;
+  }
+  line += "\r\n";
+  platform::send(m_sockCtrl, line.data(), static_cast<int>(line.size()));
+}
+
+void CNetConn::SendType(int n) {
+  if (n != 0) return;
+  static const char kLine[] = "type a\r\n";
+  platform::send(m_sockCtrl, kLine, static_cast<int>(sizeof kLine - 1));
+}
+
+void CNetConn::Close(int mode) {
+  CloseSocket(m_sockCtrl);
+  if (mode != 1) return;
+  CloseSocket(m_sockListen);
+  // A data connection left open by a cancelled or failed step would keep the
+  // server waiting for the end of its file.
+  CloseSocket(m_sockData);
+}
+
+std::string CNetConn::Receive(SOCKET sock) {
+  char buf[4096] = {};
+  const int n = platform::recv(sock, buf, sizeof buf);
+  if (n <= 0) return {};
+  return std::string(buf, strnlen(buf, static_cast<std::size_t>(n)));
+}
+
+int CNetConn::GetReplyCode(std::string_view reply) {
+  if (reply.empty() || reply[0] < '0' || reply[0] > '9') return 0;
+  return reply[0] - '0';
+}

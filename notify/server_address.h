@@ -1,0 +1,19 @@
+// A server setting with an optional port: "host:port" or "a.b.c.d:port" names
+// that port; without one the session's own port is used (21 for FTP, 25 for mail).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr int kFtpPort = 21;
+constexpr int kSmtpPort = 25;
+
+struct ServerAddress {
+  std::string host;  // the name or dotted address to look up or connect to
+  int port = 0;
+};
+
+// The text after the last ":" is the port when it is a decimal number from 1 to
+// 65535; otherwise the whole setting is the host, as it always was (a setting
+// such as "host:x" then fails as a name that cannot be found).
+ServerAddress SplitServerAddress(std::string_view setting, int defaultPort);

@@ -1,0 +1,52 @@
+#include "schedule/minute_handling.h"
+
+#include "common/run_state.h"
+#include "schedule/time_number.h"
+
+namespace schedule {
+namespace {
+
+bool IsTime(ClockMinute now, const std::string& hour, const std::string& minute) {
+  return TimeNumber(hour) == now.hour && TimeNumber(minute) == now.minute;
+}
+
+}  // namespace
+
+void HandleMinute(ClockMinute minute, const MainSettings& settings, MinuteHost& host) {
+  for (const ProgramLaunch& program : ProgramsDue(minute.hour, minute.minute)) host.Launch(program);
+
+  if (settings.m_bTimer == 0) return;
+
+  if (IsTime(minute, settings.m_strStartHour, settings.m_strStartMinute)) {
+    if (g_bTransferBusy != 0) {
+      host.AppendLog(kStartSkippedLine);
+    } else {
+      host.ShowCancelButton();
+      host.EnableTransferButton(false);
+      g_nNotifyKind = 1;
+      g_bTransferBusy = 1;
+      if (settings.m_bRasTimer != 0 && g_bRasConnected == 0) {
+        // The dial-up control starts the run once the line is up; the end
+        // notification is not looked at in this minute.
+        g_bDialForTransfer = 1;
+        host.ToggleDialup();
+        return;
+      }
+      host.EnableTransferButton(true);
+      host.RunTransfer();
+    }
+  }
+
+  if (IsTime(minute, settings.m_strEndHour, settings.m_strEndMinute)) {
+    if (g_bTransferBusy != 0) {
+      host.AppendLog(kEndSkippedLine);
+      return;
+    }
+    host.ShowCancelButton();
+    g_nNotifyKind = 2;
+    g_bTransferBusy = 1;
+    host.RunTransfer();
+  }
+}
+
+}  // namespace schedule

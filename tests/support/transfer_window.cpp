@@ -1,0 +1,100 @@
+#include "support/transfer_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "common/messages.h"
+#include "common/run_state.h"
+#include "net/net_conn.h"
+#include "platform/sockets.h"
+#include "platform/text.h"
+#include "settings/globals.h"
+#include "support/modal.h"
+
+namespace tests {
+namespace {
+
+void PollBlocking(std::function<void()> action, int triesLeft) {
+  if (platform::WSAIsBlocking()) {
+    action();
+    return;
+  }
+  if (triesLeft == 0) {
+    ADD_FAILURE() << "no blocking call waited";
+    return;
+  }
+  QTimer::singleShot(10, [action = std::move(action), triesLeft] { PollBlocking(action, triesLeft - 1); });
+}
+
+}  // namespace
+
+void WhenBlocking(std::function<void()> action) {
+  QTimer::singleShot(0, [action = std::move(action)] { PollBlocking(action, 3000); });
+}
+
+TransferWindow::TransferWindow() {
+  dlg.Create();
+  EXPECT_TRUE(WaitFor([&] { return dlg.GetDlgItem(1036).GetCount() > 0; })) << "no own address";
+}
+
+TransferWindow::~TransferWindow() {
+  dlg.KillTimer(TIMER_TRANSFER_TIMEOUT);
+  if (platform::WSAIsBlocking()) platform::WSACancelBlockingCall();
+  g_ServerConn.Close(1);
+  platform::CancelSocketsFor(&dlg);
+  platform::CancelLookupsFor(&dlg);
+  g_bTransferBusy = 0;
+  g_nResultFlags = 0;
+  g_bFtpActive = 0;
+  g_bSmtpActive = 0;
+  g_nFtpStep = 0;
+  g_nSmtpStep = 0;
+  g_nItemIndex = 0;
+  g_strReply.clear();
+  g_strMailTo.clear();
+  g_nNotifyKind = 0;
+  g_nTimeoutSec = 60;
+}
+
+void TransferWindow::SetText(int id, const std::string& text) { dlg.GetDlgItem(id).SetText(text); }
+
+void TransferWindow::SetCheck(int id, int check) {
+  dlg.GetDlgItem(id).SetCheck(check);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), BN_CLICKED), 0);
+}
+
+void TransferWindow::SetFtp(const std::string& server, const std::string& html, const std::string& account,
+                            const std::string& password, const std::string& dir) {
+  SetCheck(1000, 1);
+  SetText(1007, server);
+  SetText(1008, account);
+  SetText(1009, password);
+  SetText(1015, dir);
+  SetText(1010, html);
+}
+
+void TransferWindow::SetMail(const std::string& server, const std::string& text) {
+  SetCheck(1001, 1);
+  SetText(1022, server);
+  SetText(1017, text);
+}
+
+void TransferWindow::PressTransfer() { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0); }
+
+bool TransferWindow::WaitUntilIdle(int timeoutMs) {
+  return WaitFor([] { return g_bTransferBusy == 0; }, timeoutMs);
+}
+
+std::string TransferWindow::Status() const {
+  std::string text = platform::text::ToUtf8(dlg.GetDlgItem(1048).GetText());
+  // " (HH:MM)"
+  if (text.size() >= 8 && text.compare(text.size() - 8, 2, " (") == 0 && text.back() == ')') {
+    text.resize(text.size() - 8);
+  }
+  return text;
+}
+
+std::string TransferWindow::ButtonText() const { return platform::text::ToUtf8(dlg.GetDlgItem(1018).GetText()); }
+
+}  // namespace tests
