@@ -48,7 +48,7 @@ void CNetConn::SendStor(std::string_view remoteName) {
     SOCKADDR_IN peer{};
     const SOCKET accepted = platform::accept(m_sockListen, &peer);
     if (accepted == INVALID_SOCKET) return;  // cancelled, or the data port is gone
-    if (true) {
+    if (known && peer.sin_addr == server.sin_addr) {
       m_sockData = accepted;
       return;
     }

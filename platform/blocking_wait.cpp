@@ -13,10 +13,10 @@ struct BlockingCall {
   SOCKET socket = INVALID_SOCKET;
   QEventLoop loop;
   std::unique_ptr<QSocketNotifier> notifier;
-  bool cancelled = false;
+  bool ready = false;
 
-  void End(bool cancel) {
-    cancelled = cancelled || cancel;
+  void End(bool isReady) {
+    ready = isReady;
     notifier->setEnabled(false);
     loop.exit();
   }
@@ -41,15 +41,17 @@ WaitResult WaitFor(SOCKET s, int fd, Readiness readiness) {
   call.socket = s;
   call.notifier = std::make_unique<QSocketNotifier>(
       static_cast<qintptr>(fd), readiness == Readiness::Readable ? QSocketNotifier::Read : QSocketNotifier::Write);
-  QObject::connect(call.notifier.get(), &QSocketNotifier::activated, [&call] { call.End(false); });
+  QObject::connect(call.notifier.get(), &QSocketNotifier::activated, [&call] { call.End(true); });
   g_current = &call;
   call.loop.exec();
   g_current = nullptr;
-  return call.cancelled ? WaitResult::Cancelled : WaitResult::Ready;
+  // A loop ended by anything but readiness (a cancel, a closed socket, the
+  // application quitting) fails the call.
+  return call.ready ? WaitResult::Ready : WaitResult::Cancelled;
 }
 
 void EndWaitOn(SOCKET s) {
-  if (g_current != nullptr && g_current->socket == s) g_current->End(true);
+  if (g_current != nullptr && g_current->socket == s) g_current->End(false);
 }
 
 }  // namespace blocking
@@ -58,7 +60,7 @@ bool WSAIsBlocking() { return g_current != nullptr; }
 
 int WSACancelBlockingCall() {
   if (g_current == nullptr) return SOCKET_ERROR;
-  g_current->End(true);
+  g_current->End(false);
   return 0;
 }
 

@@ -34,7 +34,9 @@ bool AskPowerOff(QDBusConnection& bus, std::string* error) {
   // policy decides, and may ask the user to authenticate.
   call << true;
   call.setInteractiveAuthorizationAllowed(true);
-  const QDBusMessage reply = bus.call(call, QDBus::Block, kReplyTimeoutMs);
+  // The wait keeps the window's messages flowing (as the program's other waits
+  // do), so the window is not frozen while the desktop asks for a password.
+  const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, kReplyTimeoutMs);
   if (reply.type() == QDBusMessage::ReplyMessage) return true;
   if (error != nullptr) {
     *error = reply.type() == QDBusMessage::ErrorMessage ? Describe(reply.errorName(), reply.errorMessage())

@@ -56,6 +56,7 @@ Window::Window() : d_(std::make_unique<Impl>(this)) {}
 Window::~Window() {
   TrayDeleteAllOf(*this);
   CancelLookupsFor(this);
+  CancelSocketsFor(this);
   CancelDialNotificationsFor(this);
   // Posted messages still queued for this window die with the receiver.
   QCoreApplication::removePostedEvents(&d_->receiver, kPostedMessageEvent);

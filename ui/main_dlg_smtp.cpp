@@ -1,4 +1,4 @@
-// The mail session (filled in by its own issue).
+// The mail session: its start and its steps (still empty: no mail is sent yet).
 #include "ui/main_dlg.h"
 
 void CMainDlg::StartSmtpSession() {}
