@@ -50,3 +50,11 @@ void CDialup::HangUp() {
   platform::RasHangUp(m_hConn);
   m_hConn = 0;
 }
+
+bool FindActiveConnection(CDialup& dialup, const std::string& entryName) {
+  for (int i = 0;; ++i) {
+    const std::string name = dialup.GetConnectionName(i);
+    if (name.empty()) return false;
+    if (name == entryName) return true;
+  }
+}

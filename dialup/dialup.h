@@ -29,3 +29,7 @@ class CDialup {
 };
 
 extern CDialup g_Dialup;
+
+// Looks through dialup's active connections for the entry named entryName; true
+// when it is connected, dialup.m_hConn then holding that connection's handle.
+bool FindActiveConnection(CDialup& dialup, const std::string& entryName);

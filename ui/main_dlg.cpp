@@ -101,15 +101,10 @@ bool CMainDlg::OnInitDialog() {
 
   // A connection to the chosen entry that is already up is the program's own.
   CDialup dialup;
-  for (int i = 0;; ++i) {
-    const std::string name = dialup.GetConnectionName(i);
-    if (name.empty()) break;
-    if (name == m_strRasEntry) {
-      g_bRasConnected = 1;
-      GetDlgItem(1037).SetText(Sjis("RAS切断"));
-      RefreshAddressList();
-      break;
-    }
+  if (FindActiveConnection(dialup, m_strRasEntry)) {
+    g_bRasConnected = 1;
+    GetDlgItem(1037).SetText(Sjis("RAS切断"));
+    RefreshAddressList();
   }
 
   OnMailCheck();

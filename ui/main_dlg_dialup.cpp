@@ -50,16 +50,12 @@ void CMainDlg::ToggleDialup() {
       return;
     }
     CDialup active;
-    for (int i = 0;; ++i) {
-      const std::string name = active.GetConnectionName(i);
-      if (name.empty()) break;
-      if (name == m_strRasEntry) {
-        ShowStatus(Sjis("使用中"));
-        button.SetText(Sjis("RAS切断"));
-        g_bRasConnected = 1;
-        StartWaitingStart(*this);
-        return;
-      }
+    if (FindActiveConnection(active, m_strRasEntry)) {
+      ShowStatus(Sjis("使用中"));
+      button.SetText(Sjis("RAS切断"));
+      g_bRasConnected = 1;
+      StartWaitingStart(*this);
+      return;
     }
     ShowStatus(Sjis("ダイアル中"));
     if (g_Dialup.Dial(m_strRasEntry, this) == 1) {
@@ -75,14 +71,9 @@ void CMainDlg::ToggleDialup() {
   }
 
   CDialup active;
-  for (int i = 0;; ++i) {
-    const std::string name = active.GetConnectionName(i);
-    if (name.empty()) break;
-    if (name == m_strRasEntry) {
-      active.HangUp();
-      g_Dialup.m_hConn = 0;
-      break;
-    }
+  if (FindActiveConnection(active, m_strRasEntry)) {
+    active.HangUp();
+    g_Dialup.m_hConn = 0;
   }
   g_bRasConnected = 0;
   // A hang-up while the dial is in progress (the popup's command) ends that dial
