@@ -140,8 +140,12 @@ void OnWritable(SOCKET s) {
     e = Find(s);  // posting never re-enters, but stay safe against a closed socket
     if (e == nullptr) return;
   }
+  const bool hadTail = !e->unsent.empty();
   FlushUnsent(*e);
   UpdateWriteNotifier(*e);
+  // The socket took the last of a kept tail: it is writable again, as a send that
+  // could not finish at once is answered by FD_WRITE.
+  if (hadTail && e->unsent.empty()) Post(s, *e, kFdWrite, 0);
 }
 
 void StopNotifications(Entry& e) {
@@ -302,6 +306,11 @@ SOCKET accept(SOCKET s, SOCKADDR_IN* peer) {
       return INVALID_SOCKET;
     }
   }
+}
+
+bool HasUnsentData(SOCKET s) {
+  Entry* e = Find(s);
+  return e != nullptr && !e->unsent.empty();
 }
 
 int send(SOCKET s, const char* data, int len) {

@@ -161,6 +161,9 @@ SOCKET accept(SOCKET s, SOCKADDR_IN* peer = nullptr);
 // connection failed), or SOCKET_ERROR. A peer that has gone away gives an error,
 // never a signal.
 int send(SOCKET s, const char* data, int len);
+// True while an asynchronous socket still keeps the tail of a send; FD_WRITE is
+// posted when the tail has gone out.
+bool HasUnsentData(SOCKET s);
 // The number of bytes received (0 at the end of the stream), or SOCKET_ERROR.
 int recv(SOCKET s, char* buf, int len);
 int shutdown(SOCKET s, int how);

@@ -58,6 +58,10 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void FailFtpSession();
   void SendFtpFile(int k);
   void UploadFtpFile(int step);
+  void EndSmtpSession();
+  void FailSmtpSession();
+  void SendSmtpRecipient();
+  void SendSmtpMail();
   void PlayResultSound(const char* key);
   void NoFileEnding();
   bool MailFollows() const;

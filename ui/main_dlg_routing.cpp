@@ -37,6 +37,9 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 
   if (message == WM_SOCKET_EVENT && LOWORD(static_cast<WPARAM>(lParam)) == FD_READ) OnSocketEvent();
+  // The rest of a block that the socket could not take at once has gone out: a
+  // reply held back until then is handed over now.
+  if (message == WM_SOCKET_EVENT && LOWORD(static_cast<WPARAM>(lParam)) == FD_WRITE) HandOverReplies();
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);
 

@@ -22,6 +22,9 @@ void CMainDlg::OnSocketEvent() {
 }
 
 void CMainDlg::HandOverReplies() {
+  // A reply is read only after everything sent before it has gone out (the mail
+  // block may still be on its way); FD_WRITE brings the hand-over back then.
+  if (platform::HasUnsentData(g_ServerConn.m_sockCtrl)) return;
   while ((g_bFtpActive != 0 || g_bSmtpActive != 0) && IsReplyComplete(g_strReply)) {
     // Taken out before the step runs: what arrives during the step is the next reply.
     const std::string reply = std::move(g_strReply);

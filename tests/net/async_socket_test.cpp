@@ -204,6 +204,20 @@ TEST(AsyncSocket, ASendTakesTheWholeBlockAndDeliversItInOrder) {
   EXPECT_TRUE(reader.received() == block);
 }
 
+TEST(AsyncSocket, AKeptTailIsReportedUntilItHasGoneOutAndThenWritabilityIsPosted) {
+  AsyncPair p;
+  const int writableBefore = CountEvents(p.owner, p.s, platform::kFdWrite);
+  const std::string block = Block(16 * 1024 * 1024);
+  ASSERT_EQ(platform::send(p.s, block.data(), static_cast<int>(block.size())), static_cast<int>(block.size()));
+  EXPECT_TRUE(platform::HasUnsentData(p.s));  // nobody reads yet: the tail waits
+  Settle();
+  EXPECT_EQ(CountEvents(p.owner, p.s, platform::kFdWrite), writableBefore);
+  Reader reader(p.peer.get(), block.size());
+  ASSERT_TRUE(tests::WaitFor([&] { return !platform::HasUnsentData(p.s); }, 60000));
+  ASSERT_TRUE(tests::WaitFor([&] { return CountEvents(p.owner, p.s, platform::kFdWrite) == writableBefore + 1; }));
+  ASSERT_TRUE(tests::WaitFor([&] { return reader.done(); }, 60000));
+}
+
 // A listening platform socket on 127.0.0.1 and an ephemeral port.
 struct PlatformListener {
   PlatformListener() : s(platform::socket()) {

@@ -1,0 +1,34 @@
+// A real SMTP server (aiosmtpd, tests/support/smtp_server.py) on an ephemeral
+// loopback port, which keeps every mail it accepts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/server_process.h"
+#include "support/temp_dir.h"
+
+namespace tests {
+
+class SmtpServer {
+ public:
+  struct Mail {
+    std::string helo;
+    std::string from;
+    std::vector<std::string> to;  // the envelope's recipients
+    std::string raw;              // the data as it arrived, doubled periods undone
+    std::string text;             // raw decoded as ISO-2022-JP (UTF-8)
+  };
+
+  SmtpServer();
+
+  std::string address() const { return process_.address(); }
+  // The mails accepted so far, in the order they came.
+  std::vector<Mail> Mails() const;
+
+ private:
+  TempDir out_;
+  ServerProcess process_;
+};
+
+}  // namespace tests
