@@ -1,5 +1,6 @@
 #include "settings/recipient_list.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -83,7 +84,9 @@ bool DeleteRecipient(int selected, std::string* error) {
 std::optional<std::string> ReadRecipientAt(int index, std::string* error) {
   File file = File::Open(kRecipientFile, OpenMode::ReadOnly, error);
   if (!file.IsOpen()) return std::nullopt;
-  const std::string text = file.Read(kRecipientReadLimit);
+  std::string text = file.Read(kRecipientReadLimit);
+  // The mail session's text is the bytes read up to the first zero byte.
+  text.resize(std::min(text.size(), text.find('\0')));
   if (index < 0 || index == std::numeric_limits<int>::max()) return std::string();
   return GetField(GetField(text, '\n', index + 1), '\r', 1);
 }

@@ -154,6 +154,10 @@ TEST_F(RecipientListTest, ReadRecipientAtTakesTheLineAtIndex) {
     ASSERT_TRUE(got.has_value()) << error;
     EXPECT_EQ(*got, address) << index;
   }
+  // The text ends at a zero byte.
+  Write(std::string("a@x.jp\r\nb@y\0.jp\r\nc@z.jp\r\n", 25));
+  EXPECT_EQ(ReadRecipientAt(1), "b@y");
+  EXPECT_EQ(ReadRecipientAt(2), "");
 }
 
 TEST_F(RecipientListTest, ReadRecipientAtNeedsTheFile) {
