@@ -111,3 +111,25 @@ TEST(SingleInstance, CopiesUnderDifferentNamesDoNotExcludeEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a desktop without a notification area there is no icon to bring back a
+// window hidden in notification-area mode: a second start shows it.
+TEST(SingleInstance, WithoutANotificationAreaASecondStartShowsTheHiddenWindow) {
+  tests::TempDir work;
+  tests::WriteFile(work.file("TAVEK.INI"),
+                   "[Others Option]\r\nTasktray Check=1\r\n"
+                   "[Position etc]\r\nSetting=1\r\nX1=40\r\nX2=462\r\nY1=20\r\nY2=543\r\n");
+  QProcess run;
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QStringLiteral("xvfb-run"),
+            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
+             QString::fromStdString(std::string(TAVEK_SOURCE_DIR) + "/tests/support/no_tray_activation.sh"),
+             QString::fromStdString(kProgram), QString::fromStdString(work.path())});
+  ASSERT_TRUE(run.waitForFinished(60000));
+  const QString out = QString::fromUtf8(run.readAll());
+  EXPECT_TRUE(out.contains(QStringLiteral("before=IsUnMapped after=IsViewable"))) << out.toStdString();
+}
+
+}  // namespace
