@@ -3,6 +3,7 @@
 // and the log; its window procedure routes the program's own messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,12 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   int m_nServerPort = 0;
 
  private:
+  // The start shared by both sessions: the server setting's port, then its lookup
+  // (handle) or, for a dotted address, the connection at once.
+  void OpenServerSession(const std::string& setting, int defaultPort, std::uint32_t& handle,
+                         const char* startLine);
+  // A lookup's completion: connects to the address found; false when none was.
+  bool ConnectToResolvedServer(const char* startLine);
   void EndFtpSession();
   void FailFtpSession();
   void SendFtpFile(int k);

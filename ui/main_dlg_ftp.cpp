@@ -15,11 +15,16 @@ void CMainDlg::StartFtpSession() {
   g_bFtpActive = 1;
   SetTimer(TIMER_TRANSFER_TIMEOUT, TransferTimeoutMs(g_nTimeoutSec));
   ShowStatus(Sjis("FTP接続中"));
-  const ServerAddress server = SplitServerAddress(m_strFtpServer, kFtpPort);
+  OpenServerSession(m_strFtpServer, kFtpPort, g_hLookupFtp, "Starting FTP Connection.\r\n");
+}
+
+void CMainDlg::OpenServerSession(const std::string& setting, int defaultPort, std::uint32_t& handle,
+                                 const char* startLine) {
+  const ServerAddress server = SplitServerAddress(setting, defaultPort);
   m_nServerPort = server.port;
-  g_hLookupFtp = g_ServerConn.Lookup(server.host);
-  if (g_hLookupFtp == 0) {
-    AppendLog("Starting FTP Connection.\r\n");
+  handle = g_ServerConn.Lookup(server.host);
+  if (handle == 0) {
+    AppendLog(startLine);
     g_ServerConn.Connect(server.host, server.port);
   }
 }

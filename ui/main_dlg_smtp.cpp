@@ -15,13 +15,7 @@ void CMainDlg::StartSmtpSession() {
   g_bSmtpActive = 1;
   SetTimer(TIMER_TRANSFER_TIMEOUT, TransferTimeoutMs(g_nTimeoutSec));
   ShowStatus(Sjis("SMTP接続中"));
-  const ServerAddress server = SplitServerAddress(m_strSmtpServer, kSmtpPort);
-  m_nServerPort = server.port;
-  g_hLookupSmtp = g_ServerConn.Lookup(server.host);
-  if (g_hLookupSmtp == 0) {
-    AppendLog("Starting SMTP Connection.\r\n");
-    g_ServerConn.Connect(server.host, server.port);
-  }
+  OpenServerSession(m_strSmtpServer, kSmtpPort, g_hLookupSmtp, "Starting SMTP Connection.\r\n");
 }
 
 // A refused step: "quit", whose reply ends the session.

@@ -21,17 +21,20 @@ void CMainDlg::ReadControlsKeepingAddress() {
   if (GetDlgItem(kAddressList).GetCount() == 0) m_strAddress = address;
 }
 
+bool CMainDlg::ConnectToResolvedServer(const char* startLine) {
+  ReadControlsKeepingAddress();
+  const std::string address = g_ServerConn.GetAddressText(0);
+  if (address == kNotDefined) return false;
+  AppendLog(startLine);
+  g_ServerConn.Connect(address, m_nServerPort);
+  return true;
+}
+
 void CMainDlg::OnFtpHostResolved() {
   // A completion after the session was cancelled or timed out opens nothing:
   // the server connection may already serve the mail session.
   if (g_bFtpActive == 0) return;
-  ReadControlsKeepingAddress();
-  const std::string address = g_ServerConn.GetAddressText(0);
-  if (address != kNotDefined) {
-    AppendLog("Starting FTP Connection.\r\n");
-    g_ServerConn.Connect(address, m_nServerPort);
-    return;
-  }
+  if (ConnectToResolvedServer("Starting FTP Connection.\r\n")) return;
   AppendLog("Warning!!! Can't find FTP sever.\r\nCheck FTP server address or DNS server!!\r\n");
   g_bFtpActive = 0;
   g_nResultFlags |= RESULT_FTP_NOT_FOUND;
@@ -45,13 +48,7 @@ void CMainDlg::OnFtpHostResolved() {
 
 void CMainDlg::OnSmtpHostResolved() {
   if (g_bSmtpActive == 0) return;  // late, as above
-  ReadControlsKeepingAddress();
-  const std::string address = g_ServerConn.GetAddressText(0);
-  if (address != kNotDefined) {
-    AppendLog("Starting SMTP Connection.\r\n");
-    g_ServerConn.Connect(address, m_nServerPort);
-    return;
-  }
+  if (ConnectToResolvedServer("Starting SMTP Connection.\r\n")) return;
   AppendLog("Warning!!! Can't find SMTP sever.\r\nCheck SMTP server address or DNS server!!\r\n");
   g_bSmtpActive = 0;
   g_nResultFlags |= RESULT_SMTP_NOT_FOUND;

@@ -14,25 +14,13 @@
 
 #include "common/messages.h"
 #include "net/net_conn.h"
+#include "support/loopback_listener.h"
 #include "support/message_recorder.h"
 #include "support/modal.h"
 
 namespace {
 
 using tests::MessageRecorder;
-
-int Listen(std::uint16_t& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::listen(fd, 1);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  port = ntohs(a.sin_port);
-  return fd;
-}
 
 // Reads what arrives within a short while.
 std::string ReadSome(int fd, int waitMs = 2000) {
@@ -51,22 +39,18 @@ std::string ReadSome(int fd, int waitMs = 2000) {
 // A CNetConn connected to a loopback server, and the server's end.
 struct Connected {
   Connected() {
-    std::uint16_t port = 0;
-    listener = Listen(port);
     conn.m_hWndOwner = &owner;
-    EXPECT_EQ(conn.Connect("127.0.0.1", port), 1);
-    pollfd p{listener, POLLIN, 0};
-    EXPECT_EQ(::poll(&p, 1, 5000), 1);
-    server = ::accept(listener, nullptr, nullptr);
+    EXPECT_EQ(conn.Connect("127.0.0.1", listener.port()), 1);
+    server = listener.Accept();
+    EXPECT_GE(server, 0);
   }
   ~Connected() {
     conn.Close(1);
     ::close(server);
-    ::close(listener);
   }
   MessageRecorder owner;
+  tests::LoopbackListener listener;
   CNetConn conn;
-  int listener = -1;
   int server = -1;
 };
 

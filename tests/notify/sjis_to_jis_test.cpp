@@ -1,6 +1,7 @@
 // SjisToJis: the worked cases byte for byte, the half-width katakana rule, 7-bit
 // output back in ASCII before every line end, and a cross-check with nkf.
 #include "notify/sjis_to_jis.h"
+#include "support/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,7 @@ using platform::text::Sjis;
 const std::string kIn = "\x1B$B";
 const std::string kOut = "\x1B(B";
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
+using tests::Hex;
 
 struct Case {
   std::string in;

@@ -1,4 +1,5 @@
 #include "platform/text.h"
+#include "support/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,7 @@ namespace {
 
 using namespace platform::text;
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
+using tests::Hex;
 
 // Checks that bytes come back unchanged through UTF-8 and through a QString;
 // returns a description of the first way they do not, or "".

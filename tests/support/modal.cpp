@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+
+#include "platform/dialog.h"
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,17 @@ void ChooseInNextFileDialog(const std::string& nativePath) {
 
 void CancelNextFileDialog() {
   WhenModal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
+}
+
+int RunModalDialog(platform::Dialog& dlg, std::function<void()> body) {
+  WhenModal<QWidget>([&dlg, body = std::move(body)](QWidget*) {
+    body();
+    if (dlg.IsWindowVisible()) {
+      ADD_FAILURE() << "the dialog is still open";
+      dlg.EndDialog(IDCANCEL);
+    }
+  });
+  return dlg.DoModal();
 }
 
 }  // namespace tests

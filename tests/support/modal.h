@@ -9,7 +9,15 @@
 
 class QFileDialog;
 
+namespace platform {
+class Dialog;
+}
+
 namespace tests {
+
+// Runs dlg modally; body runs while it is open and must end it (a test failure,
+// and Cancel, when the dialog is still open afterwards). Returns DoModal's result.
+int RunModalDialog(platform::Dialog& dlg, std::function<void()> body);
 
 // Runs action on the active modal widget as soon as one that is a T is open
 // (polled every 10 ms, up to 10 s; a test failure when none opens).

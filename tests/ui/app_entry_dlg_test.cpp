@@ -23,17 +23,6 @@ namespace {
 
 void Click(CAppEntryDlg& dlg, int id) { qobject_cast<QPushButton*>(dlg.GetDlgItem(id).widget())->click(); }
 
-// Runs the dialog; body runs while it is open and ends it with a button.
-int RunEntryDlg(CAppEntryDlg& dlg, std::function<void()> body) {
-  tests::WhenModal<QWidget>([&dlg, body = std::move(body)](QWidget*) {
-    body();
-    if (dlg.IsWindowVisible()) {
-      ADD_FAILURE() << "the dialog is still open";
-      dlg.EndDialog(IDCANCEL);
-    }
-  });
-  return dlg.DoModal();
-}
 
 // Arms the answer to the next message box and keeps its text (UTF-8).
 void AnswerNextMessageBox(std::string& text) {
@@ -68,7 +57,7 @@ TEST(AppEntryDlg, OkAcceptsTimesFromZeroToTwentyThreeFiftyNineKeptAsTyped) {
     CAppEntryDlg dlg;
     Fill(dlg);
     std::string message;
-    const int result = RunEntryDlg(dlg, [&] {
+    const int result = tests::RunModalDialog(dlg, [&] {
       dlg.GetDlgItem(1062).SetText(c.hour);
       dlg.GetDlgItem(1063).SetText(c.minute);
       if (!c.accepted) AnswerNextMessageBox(message);
@@ -94,7 +83,7 @@ TEST(AppEntryDlg, OkRefusesAnEmptyFieldButNotEmptyParameters) {
     CAppEntryDlg dlg;
     Fill(dlg);
     std::string message;
-    const int result = RunEntryDlg(dlg, [&] {
+    const int result = tests::RunModalDialog(dlg, [&] {
       dlg.GetDlgItem(1062).SetText("99");  // emptiness is checked before the time
       dlg.GetDlgItem(id).SetText("");
       AnswerNextMessageBox(message);
@@ -107,7 +96,7 @@ TEST(AppEntryDlg, OkRefusesAnEmptyFieldButNotEmptyParameters) {
   }
   CAppEntryDlg dlg;
   Fill(dlg);
-  EXPECT_EQ(RunEntryDlg(dlg, [&] { Click(dlg, 1); }), IDOK);
+  EXPECT_EQ(tests::RunModalDialog(dlg, [&] { Click(dlg, 1); }), IDOK);
   EXPECT_EQ(dlg.m_strParam, "");
   EXPECT_EQ(dlg.m_strWindow, Sjis("通常のウィンドウ"));
 }
@@ -128,7 +117,7 @@ TEST(AppEntryDlg, TheWindowStateListShowsTheMembersStateOrTheFirstOne) {
     SCOPED_TRACE(c.shown);
     CAppEntryDlg dlg;
     dlg.m_strWindow = c.member;
-    RunEntryDlg(dlg, [&] {
+    tests::RunModalDialog(dlg, [&] {
       auto* list = qobject_cast<QComboBox*>(dlg.GetDlgItem(1036).widget());
       ASSERT_EQ(list->count(), 3);
       EXPECT_EQ(list->itemText(0), QString::fromUtf8("通常のウィンドウ"));
@@ -150,7 +139,7 @@ TEST(AppEntryDlg, BrowseOffersAllFilesFirstAndSetsTheFileAndItsFolder) {
   CAppEntryDlg dlg;
   dlg.m_strName = "keep";
   dlg.m_strParam = "-v";
-  const int result = RunEntryDlg(dlg, [&] {
+  const int result = tests::RunModalDialog(dlg, [&] {
     tests::WhenModal<QFileDialog>([&](QFileDialog* fileDlg) {
       EXPECT_EQ(fileDlg->nameFilters(),
                 (QStringList{QString::fromUtf8("すべてのﾌｧｲﾙ(*) (*)"), QString::fromUtf8("実行ﾌｧｲﾙ(*.exe) (*.exe)"),
@@ -182,7 +171,7 @@ TEST(AppEntryDlg, BrowseOffersAllFilesFirstAndSetsTheFileAndItsFolder) {
   // A cancelled browse changes nothing.
   CAppEntryDlg again;
   again.m_strFile = "/bin/true";
-  RunEntryDlg(again, [&] {
+  tests::RunModalDialog(again, [&] {
     tests::CancelNextFileDialog();
     Click(again, 1065);
     EXPECT_EQ(again.GetDlgItem(1064).GetText(), "/bin/true");

@@ -18,6 +18,7 @@
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
+#include "support/loopback_listener.h"
 #include "support/fake_adapters.h"
 #include "support/ftp_server.h"
 #include "support/modal.h"
@@ -203,31 +204,10 @@ TEST(TransferRun, AnSmtpServerThatIsNotFoundEndsTheRunWithWhatWentBefore) {
   }
 }
 
-// A listening socket on 127.0.0.1 that only tells whether anybody connected.
-struct Listener {
-  Listener() : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() { ::close(fd); }
-  bool Connected() const {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 200) == 1;
-  }
-  int fd;
-  int port = 0;
-};
-
 TEST(TransferRun, ALookupThatCompletesAfterTheCancelOpensNothing) {
-  Listener listener;
+  tests::LoopbackListener listener;
   TransferWindow w;
-  w.SetFtp(OwnHostName() + ":" + std::to_string(listener.port), "a.html");
+  w.SetFtp(OwnHostName() + ":" + std::to_string(listener.port()), "a.html");
   w.adapters.Set({"127.0.0.1"});  // the own name now resolves to the listener's address
   w.PressTransfer();
   ASSERT_NE(g_hLookupFtp, 0u);
@@ -236,7 +216,7 @@ TEST(TransferRun, ALookupThatCompletesAfterTheCancelOpensNothing) {
   tests::WaitFor([] { return false; }, 300);  // the completion arrives
   EXPECT_EQ(w.Log(), "FTP conection canceled!!\r\n");
   EXPECT_EQ(g_ServerConn.m_sockCtrl, platform::INVALID_SOCKET);
-  EXPECT_FALSE(listener.Connected());
+  EXPECT_FALSE(listener.Pending(200));
 }
 
 TEST(TransferRun, AnyTimeOutSettingArmsTheTimer) {

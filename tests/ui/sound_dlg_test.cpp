@@ -23,17 +23,6 @@ void Click(CSoundDlg& dlg, int id) { qobject_cast<QPushButton*>(dlg.GetDlgItem(i
 
 std::string Cwd() { return platform::files::GetCurrentDirectoryNative(); }
 
-// Runs the dialog; body runs while it is open and ends it with a button.
-int RunSoundDlg(CSoundDlg& dlg, std::function<void()> body) {
-  tests::WhenModal<QWidget>([&dlg, body = std::move(body)](QWidget*) {
-    body();
-    if (dlg.IsWindowVisible()) {
-      ADD_FAILURE() << "the dialog is still open";
-      dlg.EndDialog(IDCANCEL);
-    }
-  });
-  return dlg.DoModal();
-}
 
 TEST(SoundDlg, OkWritesBothKeysAsTheEditsHoldThem) {
   const std::string kLong(250, 'x');
@@ -63,7 +52,7 @@ TEST(SoundDlg, OkWritesBothKeysAsTheEditsHoldThem) {
     tests::CurrentDirectory cwd;
     if (!c.ini.empty()) tests::WriteFile(cwd.file("TAVEK.INI"), c.ini);
     CSoundDlg dlg;
-    const int result = RunSoundDlg(dlg, [&] {
+    const int result = tests::RunModalDialog(dlg, [&] {
       EXPECT_EQ(dlg.GetDlgItem(1058).GetText(), c.shownGood);
       EXPECT_EQ(dlg.GetDlgItem(1057).GetText(), c.shownFail);
       if (c.typedGood) dlg.GetDlgItem(1058).SetText(Sjis(c.typedGood));
@@ -92,7 +81,7 @@ class SoundDlgBrowse : public ::testing::Test {
 
 TEST_F(SoundDlgBrowse, OkAfterBrowsingWritesThePathIntoTheSettingsFileOfTheStartDirectory) {
   CSoundDlg dlg;
-  const int result = RunSoundDlg(dlg, [&] {
+  const int result = tests::RunModalDialog(dlg, [&] {
     tests::ChooseInNextFileDialog(sounds + "/Fail.WAV");
     Click(dlg, 1060);
     EXPECT_EQ(dlg.GetDlgItem(1057).GetText(), sounds + "/Fail.WAV");
@@ -113,7 +102,7 @@ TEST_F(SoundDlgBrowse, OkAfterBrowsingWritesThePathIntoTheSettingsFileOfTheStart
 
 TEST_F(SoundDlgBrowse, CancelAfterBrowsingLeavesTheKeysAndTheDirectory) {
   CSoundDlg dlg;
-  const int result = RunSoundDlg(dlg, [&] {
+  const int result = tests::RunModalDialog(dlg, [&] {
     tests::ChooseInNextFileDialog(sounds + "/bell.wav");
     Click(dlg, 1059);
     EXPECT_EQ(dlg.GetDlgItem(1058).GetText(), sounds + "/bell.wav");
@@ -130,7 +119,7 @@ TEST_F(SoundDlgBrowse, CancelAfterBrowsingLeavesTheKeysAndTheDirectory) {
 TEST_F(SoundDlgBrowse, TheFileDialogStartsFromTheStoredNameAndItsCancelChangesNothing) {
   tests::WriteFile(cwd.file("TAVEK.INI"), "[Sound Option]\r\nTrans Good=" + sounds + "/bell.wav\r\n");
   CSoundDlg dlg;
-  const int result = RunSoundDlg(dlg, [&] {
+  const int result = tests::RunModalDialog(dlg, [&] {
     dlg.GetDlgItem(1058).SetText("/typed/since.wav");
     tests::WhenModal<QFileDialog>([&](QFileDialog* fileDlg) {
       EXPECT_EQ(fileDlg->directory().absolutePath(), QString::fromStdString(sounds));
