@@ -1,7 +1,7 @@
 #include "app/notify_app.h"
 
 #include "platform/app_name.h"
-#include "common/messages.h"
+#include "ui/window_messages.h"
 #include "platform/instance.h"
 #include "platform/tray.h"
 #include "platform/types.h"

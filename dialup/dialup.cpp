@@ -10,6 +10,9 @@ using platform::text::Sjis;
 
 CDialup g_Dialup;
 
+int g_bRasConnected = 0;
+int g_bDialForTransfer = 0;
+
 namespace {
 
 // Used when no number can be registered.

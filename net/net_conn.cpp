@@ -3,15 +3,9 @@
 
 #include <cstring>
 
-#include "common/messages.h"
+#include "net/net_messages.h"
 #include "platform/host_entry.h"
 #include "platform/sockets.h"
-
-namespace {
-
-const char kNotDefined[] = "IP adress is not defined.";
-
-}  // namespace
 
 CNetConn::~CNetConn() { platform::CancelLookupsInto(m_hostBuf); }
 
@@ -23,8 +17,8 @@ std::uint32_t CNetConn::Lookup(const std::string& name) {
 }
 
 std::string CNetConn::GetAddressText(int n) const {
-  if (m_hostBuf[0] == 0) return kNotDefined;
+  if (m_hostBuf[0] == 0) return kAddressNotDefined;
   std::uint32_t address = 0;
-  if (!platform::HostEntryAddress(m_hostBuf, n, address)) return kNotDefined;
+  if (!platform::HostEntryAddress(m_hostBuf, n, address)) return kAddressNotDefined;
   return platform::inet_ntoa(address);
 }

@@ -14,6 +14,9 @@ namespace platform {
 class Window;
 }
 
+// The address text of a lookup that found no address (or none at that position).
+inline constexpr const char* kAddressNotDefined = "IP adress is not defined.";
+
 class CNetConn {
  public:
   CNetConn() = default;
@@ -24,7 +27,7 @@ class CNetConn {
   // lookup could not be started; otherwise the handle of the lookup, which comes
   // back as the wParam of WM_HOST_RESOLVED to m_hWndOwner.
   std::uint32_t Lookup(const std::string& name);
-  // The n-th address (from 0) of the last lookup, dotted, or "IP adress is not defined.".
+  // The n-th address (from 0) of the last lookup, dotted, or kAddressNotDefined.
   std::string GetAddressText(int n) const;
 
   // Socket half. Opens the control connection to a dotted IPv4 address; always
@@ -69,7 +72,5 @@ class CNetConn {
 extern CNetConn g_HostConn;    // lookups of the machine's own name
 extern CNetConn g_ServerConn;  // the servers' names, then the sessions
 
-extern std::uint32_t g_hLookupLocal;
-extern std::uint32_t g_hLookupFtp;
-extern std::uint32_t g_hLookupSmtp;
-extern int g_bCopyIpPending;
+extern std::uint32_t g_hLookupLocal;  // the pending lookup of the machine's own name
+extern int g_bCopyIpPending;          // copy the address once the refresh has completed

@@ -2,7 +2,7 @@
 // lines, reading and the reply code.
 #include <cstring>
 
-#include "common/messages.h"
+#include "net/net_messages.h"
 #include "net/net_conn.h"
 
 using platform::INVALID_SOCKET;
@@ -22,7 +22,7 @@ void CloseSocket(SOCKET& s) {
 int CNetConn::Connect(const std::string& address, int port) {
   CloseSocket(m_sockCtrl);  // one server connection at a time
   m_sockCtrl = platform::socket();
-  platform::WSAAsyncSelect(m_sockCtrl, m_hWndOwner, WM_SOCKET_EVENT, FD_READ | FD_WRITE | FD_CONNECT);
+  platform::WSAAsyncSelect(m_sockCtrl, m_hWndOwner, WM_SOCKET_EVENT, platform::kFdRead | platform::kFdWrite | platform::kFdConnect);
   m_addr.sin_port = platform::HostToNetwork16(static_cast<std::uint16_t>(port));
   m_addr.sin_addr = platform::inet_addr(address.c_str());
   // Its completion arrives as FD_CONNECT, which is not acted on.

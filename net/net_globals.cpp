@@ -6,8 +6,6 @@ CNetConn g_HostConn;
 CNetConn g_ServerConn;
 
 std::uint32_t g_hLookupLocal = 0;
-std::uint32_t g_hLookupFtp = 0;
-std::uint32_t g_hLookupSmtp = 0;
 int g_bCopyIpPending = 0;
 
 WSADATA g_WsaData;

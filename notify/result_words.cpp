@@ -1,6 +1,6 @@
 #include "notify/result_words.h"
 
-#include "common/run_state.h"
+#include "notify/transfer_run.h"
 #include "platform/text.h"
 
 using platform::text::Sjis;

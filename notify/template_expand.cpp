@@ -1,10 +1,15 @@
 #include "notify/template_expand.h"
 
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
+#include "net/wsa_data.h"
 #include "notify/replace_keyword.h"
+#include "platform/sockets.h"
+#include "platform/system_info.h"
 #include "platform/text.h"
+#include "res/version.h"
 
 using platform::text::Sjis;
 
@@ -40,4 +45,19 @@ std::string ExpandKeywords(std::string_view text, const TemplateValues& values) 
   std::string out(text);
   for (const auto& [keyword, value] : passes) out = ReplaceKeyword(out, *value, keyword);
   return out;
+}
+
+std::string ExpandTemplate(std::string_view text, const std::string& address) {
+  TemplateValues values;
+  char host[80] = {};
+  platform::gethostname(host, sizeof host);
+  values.hostName = host;
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &values.time);
+  values.osVer = platform::GetSystemVersionText();
+  values.memory = MemoryText(platform::GetTotalMemoryBytes());
+  values.tavekVer = Sjis(kVersionLine);
+  values.socksVer = g_WsaData.szDescription;
+  values.address = address;
+  return ExpandKeywords(text, values);
 }

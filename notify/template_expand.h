@@ -9,3 +9,7 @@
 // Runs ReplaceKeyword once per keyword, in table order, each pass on the output
 // of the one before.
 std::string ExpandKeywords(std::string_view text, const TemplateValues& values);
+
+// Expands text with the values of this moment: the chosen address, the host
+// name, the local time, the system, the memory, the versions.
+std::string ExpandTemplate(std::string_view text, const std::string& address);

@@ -4,6 +4,16 @@
 
 #include <vector>
 
+// The popup menu's command ids.
+constexpr unsigned ID_MENU_EXIT = 32773;
+constexpr unsigned ID_MENU_COPY_IP = 32775;
+constexpr unsigned ID_MENU_TRANSFER = 32776;
+constexpr unsigned ID_MENU_DIAL = 32777;
+constexpr unsigned ID_MENU_HANGUP = 32778;
+constexpr unsigned ID_MENU_VERSION = 32779;
+constexpr unsigned ID_MENU_CANCEL = 32780;
+constexpr unsigned ID_MENU_HELP = 9;
+
 namespace res {
 
 struct MenuItemTemplate {

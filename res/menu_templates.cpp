@@ -6,14 +6,14 @@ namespace res {
 namespace {
 
 const std::vector<MenuItemTemplate> kTrayMenu = {
-    {32777, "RAS接続", {}},
-    {32778, "RAS切断", {}},
-    {32776, "手動転送", {}},
-    {32780, "転送ｷｬﾝｾﾙ", {}},
-    {32775, "IPｱﾄﾞﾚｽをｺﾋﾟｰ", {}},
+    {ID_MENU_DIAL, "RAS接続", {}},
+    {ID_MENU_HANGUP, "RAS切断", {}},
+    {ID_MENU_TRANSFER, "手動転送", {}},
+    {ID_MENU_CANCEL, "転送ｷｬﾝｾﾙ", {}},
+    {ID_MENU_COPY_IP, "IPｱﾄﾞﾚｽをｺﾋﾟｰ", {}},
     {0, nullptr, {}},
-    {0, "ﾍﾙﾌﾟ", {{9, "TAVEKﾍﾙﾌﾟ", {}}, {32779, "ﾊﾞｰｼﾞｮﾝ情報", {}}}},
-    {32773, "終了", {}},
+    {0, "ﾍﾙﾌﾟ", {{ID_MENU_HELP, "TAVEKﾍﾙﾌﾟ", {}}, {ID_MENU_VERSION, "ﾊﾞｰｼﾞｮﾝ情報", {}}}},
+    {ID_MENU_EXIT, "終了", {}},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "schedule/minute_handling.h"
 
-#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "schedule/time_number.h"
 
 namespace schedule {
@@ -21,10 +22,8 @@ void HandleMinute(ClockMinute minute, const MainSettings& settings, MinuteHost& 
     if (g_bTransferBusy != 0) {
       host.AppendLog(kStartSkippedLine);
     } else {
-      host.ShowCancelButton();
+      host.BeginRun(1);
       host.EnableTransferButton(false);
-      g_nNotifyKind = 1;
-      g_bTransferBusy = 1;
       if (settings.m_bRasTimer != 0 && g_bRasConnected == 0) {
         // The dial-up control starts the run once the line is up; the end
         // notification is not looked at in this minute.
@@ -42,9 +41,7 @@ void HandleMinute(ClockMinute minute, const MainSettings& settings, MinuteHost& 
       host.AppendLog(kEndSkippedLine);
       return;
     }
-    host.ShowCancelButton();
-    g_nNotifyKind = 2;
-    g_bTransferBusy = 1;
+    host.BeginRun(2);
     host.RunTransfer();
   }
 }

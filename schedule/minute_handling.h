@@ -21,8 +21,9 @@ class MinuteHost {
  public:
   virtual ~MinuteHost() = default;
   virtual void Launch(const ProgramLaunch& program) = 0;
-  // Button 1018 becomes the cancel button ("転送ｷｬﾝｾﾙ").
-  virtual void ShowCancelButton() = 0;
+  // The run's start: button 1018 becomes the cancel button ("転送ｷｬﾝｾﾙ"), the
+  // kind is set and the run is busy (TransferRun::BeginRun).
+  virtual void BeginRun(int kind) = 0;
   virtual void EnableTransferButton(bool enable) = 0;
   virtual void ToggleDialup() = 0;
   virtual void RunTransfer() = 0;

@@ -14,6 +14,12 @@ inline constexpr const char* kMailOption = "Mail Option";
 inline constexpr const char* kSoundOption = "Sound Option";
 inline constexpr const char* kExtendOption = "Extend Option";
 
+// Keys that more than one place reads or writes.
+inline constexpr const char* kTransGood = "Trans Good";      // Sound Option: the success sound
+inline constexpr const char* kTransFail = "Trans Fail";      // Sound Option: the failure sound
+inline constexpr const char* kShutdown = "Shutdown";         // Extend Option: power off after the end notification
+inline constexpr const char* kFirstFilename = "First Filename";  // Extend Option: the first file's remote name
+
 inline constexpr std::size_t kTextBuffer = 200;          // the usual text read buffer
 inline constexpr std::size_t kFirstFilenameBuffer = 50;  // "First Filename"
 inline constexpr std::size_t kPasswordBuffer = 4096;     // room for the whole protected form

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "common/text_fields.h"
+#include "settings/text_fields.h"
 #include "platform/files.h"
 
 namespace settings {

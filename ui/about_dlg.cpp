@@ -1,6 +1,6 @@
 #include "ui/about_dlg.h"
 
-#include "common/version.h"
+#include "res/version.h"
 #include "net/wsa_data.h"
 #include "platform/text.h"
 

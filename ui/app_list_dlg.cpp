@@ -1,6 +1,6 @@
 #include "ui/app_list_dlg.h"
 
-#include "common/text_fields.h"
+#include "settings/text_fields.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"

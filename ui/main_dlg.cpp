@@ -1,7 +1,5 @@
 #include "ui/main_dlg.h"
 
-#include "common/messages.h"
-#include "common/run_state.h"
 #include "dialup/dialup.h"
 #include "net/net_conn.h"
 #include "net/wsa_data.h"
@@ -10,11 +8,13 @@
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "settings/settings_io.h"
+#include "ui/window_messages.h"
 
 using namespace platform;
 using platform::text::Sjis;
 
 CMainDlg::CMainDlg() : Dialog(IDD) {
+  CreateRun();
   // The sockets service first; its result is not examined: without it the window
   // still opens and lookups and connections fail in their own ways.
   WSAStartup(0x0202, &g_WsaData);

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "notify/transfer_host.h"
+#include "notify/transfer_run.h"
 #include "platform/dialog.h"
 #include "settings/main_settings.h"
 
@@ -14,6 +17,7 @@ class CMainDlg : public platform::Dialog, public MainSettings {
  public:
   enum { IDD = 102 };
   CMainDlg();
+  ~CMainDlg() override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -37,41 +41,25 @@ class CMainDlg : public platform::Dialog, public MainSettings {
 
   std::string ExpandTemplate(std::string_view text);
 
-  // --- Transfer run and its FTP and mail sessions (ui/main_dlg_transfer*.cpp) ---
+  // --- The transfer run and its sessions (notify/), reached through these
+  // forwarders (ui/main_dlg_run.cpp) ---
   void RunTransfer();
   void CancelRun();
   void ShowRunResult();
   void FinishRun();
-  // The FTP session (ui/main_dlg_ftp*.cpp).
   void StartFtpSession();
-  void FtpStep(const std::string& reply, int step);
-  // The mail session (ui/main_dlg_smtp*.cpp).
+  void FtpStep(const std::string& reply);
   void StartSmtpSession();
-  void SmtpStep(const std::string& reply, int step);
-  // Hands every complete reply gathered in g_strReply to the running session.
-  void HandOverReplies();
-  // The port of the running session's server: the one its setting names
-  // ("host:port"), else 21 for FTP and 25 for mail.
-  int m_nServerPort = 0;
+  void SmtpStep(const std::string& reply);
+  TransferRun& Run() { return *m_run; }
 
  private:
-  // The start shared by both sessions: the server setting's port, then its lookup
-  // (handle) or, for a dotted address, the connection at once.
-  void OpenServerSession(const std::string& setting, int defaultPort, std::uint32_t& handle,
-                         const char* startLine);
-  // A lookup's completion: connects to the address found; false when none was.
-  bool ConnectToResolvedServer(const char* startLine);
-  void EndFtpSession();
-  void FailFtpSession();
-  void SendFtpFile(int k);
-  void UploadFtpFile(int step);
-  void EndSmtpSession();
-  void FailSmtpSession();
-  void SendSmtpRecipient();
-  void SendSmtpMail();
-  void PlayResultSound(const char* key);
-  void NoFileEnding();
-  bool MailFollows() const;
+  class RunHost;
+  void CreateRun();
+  std::unique_ptr<TransferHost> m_runHost;
+  std::unique_ptr<TransferRun> m_run;
+  // The controls into the members; while an address refresh is pending the
+  // address the run started with stays.
   void ReadControlsKeepingAddress();
 
  public:
@@ -101,9 +89,6 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void OnTrayNotify(LPARAM mouseMessage);
   void OnStartHidden();
   void OnLocalHostResolved();
-  void OnFtpHostResolved();
-  void OnSmtpHostResolved();
-  void OnSocketEvent();
   void OnDialEvent(WPARAM state, LPARAM error);
   void OnTrayResultTimer();
   void ShowPopupMenu();

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kAddressList = 1036;
-const char kNotDefined[] = "IP adress is not defined.";
 const char kPlaceholder[] = "0.0.0.0";
 
 }  // namespace
@@ -28,7 +27,7 @@ void CMainDlg::OnLocalHostResolved() {
   int count = 0;
   for (;; ++count) {
     const std::string address = g_HostConn.GetAddressText(count);
-    if (address == kNotDefined) break;
+    if (address == kAddressNotDefined) break;
     list.InsertString(count, address);
   }
   // Fewer addresses than ever seen: one placeholder marks the missing ones.

@@ -2,8 +2,8 @@
 // progress, and the start notification that waits for the dial.
 #include <string>
 
-#include "common/run_state.h"
 #include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/remote_access.h"
 #include "platform/text.h"
 #include "ui/main_dlg.h"
@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kDialButton = 1037;
 constexpr int kTransferButton = 1018;
-
-// Linux behaves as the NT family: button 1037 waits, disabled, for the outcome
-// of a dial.
-constexpr bool kNtFamily = true;
 
 // A start notification that waits for the dial stays started without running.
 void ReleaseWaitingStart(CMainDlg& dlg) {
@@ -59,7 +55,7 @@ void CMainDlg::ToggleDialup() {
     }
     ShowStatus(Sjis("ダイアル中"));
     if (g_Dialup.Dial(m_strRasEntry, this) == 1) {
-      if (kNtFamily) button.Enable(false);
+      button.Enable(false);
       button.SetText(Sjis("RAS切断"));
       g_bRasConnected = 1;
       return;
@@ -78,7 +74,7 @@ void CMainDlg::ToggleDialup() {
   g_bRasConnected = 0;
   // A hang-up while the dial is in progress (the popup's command) ends that dial
   // and its reports: the button must not stay disabled.
-  if (kNtFamily) button.Enable(true);
+  button.Enable(true);
   button.SetText(Sjis("RAS接続"));
   ShowStatus(Sjis("切断"));
 }
@@ -89,7 +85,7 @@ void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
   if (state == platform::RASCS_Authenticated) ShowStatus(Sjis("ログオン中"));
   if (state == platform::RASCS_LogonNetwork) ShowStatus(Sjis("ログオン済"));
   if (error != 0) {
-    if (kNtFamily) button.Enable(true);
+    button.Enable(true);
     ReleaseWaitingStart(*this);
     ShowStatus(Sjis("接続エラー"));
     button.SetText(Sjis("RAS接続"));
@@ -98,13 +94,13 @@ void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
     RefreshAddressList();
   }
   if (state == platform::RASCS_Disconnected) {
-    if (kNtFamily) button.Enable(true);
+    button.Enable(true);
     RefreshAddressList();
   }
   if (state == platform::RASCS_Connected) {
     RefreshAddressList();
     ShowStatus(Sjis("接続成功"));
-    if (kNtFamily) button.Enable(true);
+    button.Enable(true);
     StartWaitingStart(*this);
   }
 }

@@ -1,6 +1,6 @@
 // The main window's placement: the remembered position at start, the compact and
 // expanded layouts, and hiding into the notification area.
-#include "common/messages.h"
+#include "ui/window_messages.h"
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "ui/main_dlg.h"

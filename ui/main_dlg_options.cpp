@@ -2,7 +2,7 @@
 // notification-area icon.
 #include <initializer_list>
 
-#include "common/run_state.h"
+#include "notify/transfer_run.h"
 #include "ui/main_dlg.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The main window's routing: the program's own messages and the popup-menu
 // commands first, then the default processing (the message map) for every
 // message, handled or not.
-#include "common/messages.h"
-#include "common/run_state.h"
 #include "dialup/dialup.h"
 #include "net/net_conn.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
 #include "ui/main_dlg.h"
+#include "ui/window_messages.h"
 
 LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TRAY_NOTIFY) {
@@ -27,19 +28,14 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A completion of a lookup that a newer one has replaced matches none of these.
     if (handle == g_hLookupLocal) {
       OnLocalHostResolved();
-    } else if (handle == g_hLookupFtp) {
-      OnFtpHostResolved();
-    } else if (handle == g_hLookupSmtp) {
-      OnSmtpHostResolved();
+    } else {
+      m_run->OnHostResolved(handle);
     }
   } else if (message == WM_START_HIDDEN) {
     OnStartHidden();
   }
 
-  if (message == WM_SOCKET_EVENT && LOWORD(static_cast<WPARAM>(lParam)) == FD_READ) OnSocketEvent();
-  // The rest of a block that the socket could not take at once has gone out: a
-  // reply held back until then is handed over now.
-  if (message == WM_SOCKET_EVENT && LOWORD(static_cast<WPARAM>(lParam)) == FD_WRITE) HandOverReplies();
+  if (message == WM_SOCKET_EVENT) m_run->OnSocketEvent(LOWORD(static_cast<WPARAM>(lParam)));
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);
 

@@ -19,7 +19,7 @@ class MainWindowMinute : public schedule::MinuteHost {
   void Launch(const schedule::ProgramLaunch& p) override {
     platform::ShellExecute(p.file, p.param, p.dir, p.showCmd);  // a failure is not reported
   }
-  void ShowCancelButton() override { dlg_.GetDlgItem(1018).SetText(platform::text::Sjis("転送ｷｬﾝｾﾙ")); }
+  void BeginRun(int kind) override { dlg_.Run().BeginRun(kind); }
   void EnableTransferButton(bool enable) override { dlg_.GetDlgItem(1018).Enable(enable); }
   void ToggleDialup() override { dlg_.ToggleDialup(); }
   void RunTransfer() override { dlg_.RunTransfer(); }

@@ -1,11 +1,13 @@
 // The notification-area icon, its popup menu, the show/hide double-click and
 // the result icons.
-#include "common/messages.h"
-#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/menu.h"
 #include "platform/tray.h"
+#include "res/menu_template.h"
 #include "ui/main_dlg.h"
 #include "ui/window_layout.h"
+#include "ui/window_messages.h"
 
 namespace {
 constexpr UINT kTrayIconId = 1;

@@ -8,17 +8,12 @@
 
 using namespace platform;
 
-namespace {
-constexpr const char* kTransGood = "Trans Good";
-constexpr const char* kTransFail = "Trans Fail";
-}  // namespace
-
 CSoundDlg::CSoundDlg() : Dialog(IDD) {
   m_strSavedDir = files::GetCurrentDirectoryNative();
   m_strGoodSound =
-      GetPrivateProfileString(settings::kSoundOption, kTransGood, "", settings::kTextBuffer, settings::kSettingsFile);
+      GetPrivateProfileString(settings::kSoundOption, settings::kTransGood, "", settings::kTextBuffer, settings::kSettingsFile);
   m_strFailSound =
-      GetPrivateProfileString(settings::kSoundOption, kTransFail, "", settings::kTextBuffer, settings::kSettingsFile);
+      GetPrivateProfileString(settings::kSoundOption, settings::kTransFail, "", settings::kTextBuffer, settings::kSettingsFile);
   SetMessageMap({
       OnCommand(1059, [this] { OnBrowseGood(); }),
       OnCommand(1060, [this] { OnBrowseFail(); }),
@@ -47,8 +42,8 @@ void CSoundDlg::Browse(std::string& member, int editId) {
 void CSoundDlg::OnOK() {
   files::SetCurrentDirectoryNative(m_strSavedDir);
   UpdateData(TRUE);
-  WritePrivateProfileString(settings::kSoundOption, kTransGood, m_strGoodSound, settings::kSettingsFile);
-  WritePrivateProfileString(settings::kSoundOption, kTransFail, m_strFailSound, settings::kSettingsFile);
+  WritePrivateProfileString(settings::kSoundOption, settings::kTransGood, m_strGoodSound, settings::kSettingsFile);
+  WritePrivateProfileString(settings::kSoundOption, settings::kTransFail, m_strFailSound, settings::kSettingsFile);
   EndDialog(IDOK);
 }
 

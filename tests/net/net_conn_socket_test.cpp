@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "common/messages.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
 #include "net/net_conn.h"
 #include "support/loopback_listener.h"
 #include "support/message_recorder.h"
@@ -68,13 +70,13 @@ TEST(NetConnSocket, ReportsTheServersBytesAsReadEvents) {
   ASSERT_EQ(::send(c.server, "220 Ready\r\n", 11, 0), 11);
   ASSERT_TRUE(tests::WaitFor([&] {
     for (const tests::Message& m : c.owner.messages) {
-      if (m.message == WM_SOCKET_EVENT && LOWORD(static_cast<WPARAM>(m.lParam)) == FD_READ) return true;
+      if (m.message == WM_SOCKET_EVENT && LOWORD(static_cast<WPARAM>(m.lParam)) == platform::kFdRead) return true;
     }
     return false;
   }));
   const tests::Message* read = nullptr;
   for (const tests::Message& m : c.owner.messages) {
-    if (LOWORD(static_cast<WPARAM>(m.lParam)) == FD_READ) read = &m;
+    if (LOWORD(static_cast<WPARAM>(m.lParam)) == platform::kFdRead) read = &m;
   }
   EXPECT_EQ(read->wParam, c.conn.m_sockCtrl);
   EXPECT_EQ(c.conn.Receive(c.conn.m_sockCtrl), "220 Ready\r\n");

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "common/messages.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
 #include "support/fake_adapters.h"
 #include "support/message_recorder.h"
 #include "support/modal.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/text.h"
 #include "schedule/time_number.h"
 #include "schedule/window_state.h"
@@ -61,7 +62,12 @@ class RecordingHost : public schedule::MinuteHost {
   void Launch(const schedule::ProgramLaunch& p) override {
     calls.push_back("launch " + p.file + " [" + p.param + "] [" + p.dir + "] " + std::to_string(p.showCmd));
   }
-  void ShowCancelButton() override { calls.push_back("cancel button"); }
+  // As the run's start does: the cancel button, the kind, busy.
+  void BeginRun(int kind) override {
+    calls.push_back("cancel button");
+    g_nNotifyKind = kind;
+    g_bTransferBusy = 1;
+  }
   void EnableTransferButton(bool enable) override { calls.push_back(enable ? "enable" : "disable"); }
   void ToggleDialup() override { calls.push_back("dial" + State()); }
   void RunTransfer() override {

@@ -4,8 +4,11 @@
 
 #include <QTimer>
 
-#include "common/messages.h"
-#include "common/run_state.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "net/net_conn.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
@@ -39,21 +42,10 @@ TransferWindow::TransferWindow() {
 }
 
 TransferWindow::~TransferWindow() {
-  dlg.KillTimer(TIMER_TRANSFER_TIMEOUT);
-  if (platform::WSAIsBlocking()) platform::WSACancelBlockingCall();
-  g_ServerConn.Close(1);
+  // Whatever the run left open is closed and the run state is idle again.
+  dlg.Run().Abandon();
   platform::CancelSocketsFor(&dlg);
   platform::CancelLookupsFor(&dlg);
-  g_bTransferBusy = 0;
-  g_nResultFlags = 0;
-  g_bFtpActive = 0;
-  g_bSmtpActive = 0;
-  g_nFtpStep = 0;
-  g_nSmtpStep = 0;
-  g_nItemIndex = 0;
-  g_strReply.clear();
-  g_strMailTo.clear();
-  g_nNotifyKind = 0;
   g_nTimeoutSec = 60;
 }
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
 #include "net/net_conn.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"

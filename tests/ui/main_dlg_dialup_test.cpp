@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/run_state.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "dialup/dialup.h"
 #include "net/net_conn.h"
 #include "platform/remote_access.h"

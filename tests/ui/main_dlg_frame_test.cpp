@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "common/messages.h"
-#include "common/run_state.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "net/net_conn.h"
 #include "platform/app_name.h"
 #include "platform/text.h"
@@ -87,9 +90,9 @@ TEST(MainDlgRouting, MessagesForNobodyChangeNothing) {
   g_hLookupSmtp = 13;
   dlg.SendMessage(WM_HOST_RESOLVED, 99, 0);
   unchanged("unknown lookup handle");
-  dlg.SendMessage(WM_SOCKET_EVENT, 5, FD_CONNECT);
-  dlg.SendMessage(WM_SOCKET_EVENT, 5, FD_WRITE);
-  dlg.SendMessage(WM_SOCKET_EVENT, 5, FD_READ);  // no session owns the connection
+  dlg.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdConnect);
+  dlg.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdWrite);
+  dlg.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdRead);  // no session owns the connection
   unchanged("socket events");
   dlg.SendMessage(WM_TIMER, 7, 0);
   unchanged("unknown timer");

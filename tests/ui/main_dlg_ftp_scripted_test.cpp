@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"
 #include "support/modal.h"

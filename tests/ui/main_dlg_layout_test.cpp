@@ -4,7 +4,9 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "common/messages.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "settings/globals.h"

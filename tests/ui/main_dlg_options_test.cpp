@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "support/temp_dir.h"
 #include "ui/main_dlg.h"
 

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/messages.h"
-#include "common/run_state.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/text.h"
 #include "schedule/minute_handling.h"
 #include "support/fake_adapters.h"

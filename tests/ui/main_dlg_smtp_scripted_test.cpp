@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
 #include "platform/text.h"
 #include "support/fake_adapters.h"
 #include "support/ftp_server.h"

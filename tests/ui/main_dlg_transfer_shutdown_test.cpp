@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/run_state.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/text.h"
 #include "support/ftp_server.h"
 #include "support/private_bus.h"

@@ -12,8 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "common/messages.h"
-#include "common/run_state.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "net/net_conn.h"
 #include "platform/sockets.h"
 #include "platform/text.h"

@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/run_state.h"
+#include "net/net_messages.h"
+#include "res/menu_template.h"
+#include "ui/window_messages.h"
+#include "dialup/dialup.h"
+#include "notify/transfer_run.h"
 #include "platform/text.h"
 #include "platform/tray.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 // When the text gathered from a control connection is a complete reply.
-#include "notify/reply_reader.h"
+#include "net/reply_pipeline.h"
 
 #include <gtest/gtest.h>
 

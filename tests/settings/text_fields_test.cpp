@@ -1,6 +1,6 @@
 // GetField: fields counted from 1, empty for n = 0, past the last field and
 // between adjacent delimiters.
-#include "common/text_fields.h"
+#include "settings/text_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/text_fields.h"
+#include "settings/text_fields.h"
 
 std::string GetField(std::string_view text, char delimiter, int n) {
   if (n <= 0) return {};

@@ -1,0 +1,68 @@
+// The FTP upload session: login, directory, type, then per template file
+// "port", "stor" and the upload on the data connection, then "quit". Each
+// complete reply is logged and handled by the row of the state table for the
+// current state and the reply's class; a class that no row of the state
+// accepts fails the session ("quit", RESULT_FTP_FAILED).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "notify/server_session.h"
+
+extern int g_bFtpActive;             // the FTP session owns the server connection
+extern int g_nFtpStep;               // complete replies received; STEP_QUIT once "quit" is sent
+extern std::uint32_t g_hLookupFtp;   // the pending lookup of the FTP server
+
+// The step counter's value from "quit" on: the next reply ends the session.
+constexpr int STEP_QUIT = 10000;
+
+class FtpSession : public ServerSession {
+ public:
+  // The reply that the session waits for.
+  enum class State {
+    Idle,
+    Greeting,  // the connection's greeting
+    User,      // "user"
+    Pass,      // "pass"
+    Cwd,       // "cwd"
+    Type,      // "type a"
+    Port,      // "port" of the current file
+    Stor,      // "stor" of the current file
+    FileDone,  // the end of the current file's transfer
+    Quit,      // "quit": any reply ends the session
+  };
+
+  using ServerSession::ServerSession;
+
+  void Start();
+  // WM_HOST_RESOLVED for g_hLookupFtp.
+  void OnResolved();
+  // One complete reply; g_nFtpStep has counted it.
+  void Step(const std::string& reply);
+  // The run's cancel: the sockets closed and the session idle.
+  void Cancel();
+  // The session's state back to idle; its sockets are the caller's.
+  void Reset();
+
+  State state() const { return state_; }
+
+ private:
+  void SendUser(const std::string& reply);
+  void LoggedInWithoutPassword(const std::string& reply);
+  void SendPass(const std::string& reply);
+  void SendCwd(const std::string& reply);
+  void SendType(const std::string& reply);
+  void NextFile(const std::string& reply);
+  void SendStor(const std::string& reply);
+  void Upload(const std::string& reply);
+  void End(const std::string& reply);
+  void Fail();
+  void SendQuit();
+  // Entry k + 1 (from 0) of the run's template list.
+  std::string ListEntry(int k) const;
+
+  State state_ = State::Idle;
+  unsigned generation_ = 0;  // counts resets: a step that waited sees whether it still runs
+  static const StepRow<FtpSession, State> kSteps[];
+};

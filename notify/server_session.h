@@ -1,0 +1,47 @@
+// What the FTP and the mail session share: the server connection, the start
+// with the server's lookup or, for a dotted address, the connection at once,
+// and the connection to the address that a lookup found.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TransferHost;
+class TransferRun;
+struct MainSettings;
+
+// The accepted class of a row that takes a reply of any class.
+constexpr int kAnyClass = -1;
+
+// One command of a session's state table: the state whose reply it handles,
+// the reply class it accepts, and what it does then.
+template <typename Session, typename State>
+struct StepRow {
+  State state;
+  int acceptedClass;
+  void (Session::*action)(const std::string& reply);
+
+  bool Accepts(State current, int replyClass) const {
+    return state == current && (acceptedClass == replyClass || acceptedClass == kAnyClass);
+  }
+};
+
+class ServerSession {
+ public:
+  ServerSession(TransferRun& run, TransferHost& host, MainSettings& settings)
+      : run_(run), host_(host), settings_(settings) {}
+
+ protected:
+  // Looks up the server setting ("host" or "host:port") into handle, or
+  // connects at once when it is a dotted address.
+  void Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine);
+  // A lookup's completion: connects to the address found; false when none was.
+  bool ConnectToResolved(const char* startLine);
+
+  TransferRun& run_;
+  TransferHost& host_;
+  MainSettings& settings_;
+
+ private:
+  int port_ = 0;  // the server's port: the setting's, else the session's default
+};

@@ -1,0 +1,180 @@
+#include "notify/transfer_run.h"
+
+#include "dialup/dialup.h"
+#include "net/net_conn.h"
+#include "notify/result_words.h"
+#include "notify/run_templates.h"
+#include "notify/transfer_host.h"
+#include "platform/profile.h"
+#include "platform/shutdown.h"
+#include "platform/sockets.h"
+#include "platform/text.h"
+#include "settings/keys.h"
+#include "settings/main_settings.h"
+
+using platform::text::Sjis;
+
+int g_nNotifyKind = 0;
+int g_bTransferBusy = 0;
+int g_nResultFlags = 0;
+int g_nItemIndex = 0;
+
+TransferRun::TransferRun(TransferHost& host, MainSettings& settings)
+    : host_(host),
+      settings_(settings),
+      replies_(g_ServerConn, *this),
+      ftp_(*this, host, settings),
+      smtp_(*this, host, settings) {}
+
+TransferRun::~TransferRun() = default;
+
+void TransferRun::BeginRun(int kind) {
+  host_.SetTransferButtonText(Sjis("転送ｷｬﾝｾﾙ"));
+  g_nNotifyKind = kind;
+  g_bTransferBusy = 1;
+}
+
+void TransferRun::EndRun() {
+  host_.SetTransferButtonText(Sjis("手動転送"));
+  g_bTransferBusy = 0;
+}
+
+void TransferRun::RunTransfer() {
+  if (settings_.m_bFtp == 0 && settings_.m_bMail == 0) return EndRun();
+  if (settings_.m_strAddress == "0.0.0.0" || settings_.m_strAddress == "127.0.0.1") {
+    EndRun();
+    host_.ShowStatus(Sjis("IPｱﾄﾞﾚｽ不正"));
+    return;
+  }
+  host_.ClearLog();
+  if (settings_.m_bFtp != 0 && !HtmlList().empty()) {
+    StartFtpSession();  // the mail session, when set up, follows at its end
+  } else if (settings_.m_bMail != 0 && !MailText().empty()) {
+    StartSmtpSession();
+  } else {
+    NoFileEnding();
+  }
+}
+
+void TransferRun::NoFileEnding() {
+  EndRun();
+  host_.ShowStatus(Sjis("ファイル無"));
+}
+
+const std::string& TransferRun::HtmlList() const { return HtmlListOfKind(settings_, g_nNotifyKind); }
+const std::string& TransferRun::MailText() const { return MailTextOfKind(settings_, g_nNotifyKind); }
+
+bool TransferRun::MailFollows() const { return settings_.m_bMail != 0 && !MailText().empty(); }
+
+void TransferRun::OnFtpSessionEnded() {
+  if (MailFollows()) {
+    StartSmtpSession();
+  } else {
+    FinishRun();
+  }
+}
+
+void TransferRun::OnFtpServerNotFound() {
+  if (MailFollows()) {
+    StartSmtpSession();  // it arms the time-out afresh
+  } else {
+    ShowRunResult();
+  }
+}
+
+void TransferRun::CancelRun() {
+  host_.KillTimeoutTimer();
+  g_nResultFlags |= RESULT_CANCELLED;
+  // The FTP session's wait for its data connection, or its upload, ends here.
+  if (platform::WSAIsBlocking()) {
+    platform::WSACancelBlockingCall();
+    host_.AppendLog("Brockin call canceled!!\r\n");
+  }
+  replies_.Clear();
+  if (g_bFtpActive != 0) {
+    ftp_.Cancel();
+    host_.AppendLog("FTP conection canceled!!\r\n");
+    if (MailFollows()) {
+      StartSmtpSession();  // it arms the time-out afresh
+      return;
+    }
+  }
+  if (g_bSmtpActive != 0) {
+    smtp_.Cancel();
+    host_.AppendLog("SMTP conection canceled!!\r\n");
+  }
+  FinishRun();
+}
+
+void TransferRun::ShowRunResult() {
+  if (g_nResultFlags == 0) {
+    host_.ShowStatus(Sjis("転送成功"));
+    host_.ShowTrayResult(true);
+    PlayResultSound(settings::kTransGood);
+  } else {
+    const std::string word = ResultWord(g_nResultFlags);
+    if (!word.empty()) host_.ShowStatus(word);
+    if (settings_.m_bFtp != 0 && HtmlList().empty()) host_.ShowStatus(Sjis("FTPﾌｧｲﾙ不足"));
+    if (settings_.m_bMail != 0 && MailText().empty()) host_.ShowStatus(Sjis("ﾒｰﾙﾌｧｲﾙ不足"));
+    host_.ShowTrayResult(false);
+    PlayResultSound(settings::kTransFail);
+    g_nResultFlags = 0;
+  }
+  EndRun();
+}
+
+// The WAV file the sound settings name, or the beep when they name none.
+void TransferRun::PlayResultSound(const char* key) {
+  host_.PlayResultSound(platform::GetPrivateProfileString(settings::kSoundOption, key, "", settings::kTextBuffer,
+                                                          settings::kSettingsFile));
+}
+
+void TransferRun::FinishRun() {
+  ShowRunResult();
+  if (g_nNotifyKind != 2) return;
+  if (settings_.m_bRasTimer != 0 && g_bRasConnected == 1) host_.HangUpDialup();
+  if (platform::GetPrivateProfileInt(settings::kExtendOption, settings::kShutdown, 0, settings::kSettingsFile) != 1) {
+    return;
+  }
+  host_.SaveSettings();
+  std::string error;
+  if (!platform::RequestPowerOff(&error)) host_.AppendLog("Shutdown refused!! " + error + "\r\n");
+}
+
+bool TransferRun::OnHostResolved(std::uint32_t handle) {
+  if (handle == 0) return false;
+  if (handle == g_hLookupFtp) {
+    ftp_.OnResolved();
+  } else if (handle == g_hLookupSmtp) {
+    smtp_.OnResolved();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TransferRun::OnSocketEvent(long event) { replies_.OnSocketEvent(event); }
+
+bool TransferRun::WantsReplies() const { return g_bFtpActive != 0 || g_bSmtpActive != 0; }
+
+void TransferRun::OnReply(const std::string& reply) {
+  if (g_bFtpActive != 0) {
+    ++g_nFtpStep;
+    ftp_.Step(reply);
+  } else {
+    ++g_nSmtpStep;
+    smtp_.Step(reply);
+  }
+}
+
+void TransferRun::Abandon() {
+  host_.KillTimeoutTimer();
+  if (platform::WSAIsBlocking()) platform::WSACancelBlockingCall();
+  g_ServerConn.Close(1);
+  replies_.Clear();
+  ftp_.Reset();
+  smtp_.Reset();
+  g_nResultFlags = 0;
+  g_nNotifyKind = 0;
+  g_bTransferBusy = 0;
+}

@@ -1,0 +1,84 @@
+// One transfer run: its start with the early endings, the hand-over from the
+// FTP session to the mail session, the cancel (the user's or the time-out's),
+// and the report of its result. The run owns the run state below and both
+// sessions; the window reaches it through its forwarders and routes the
+// server connection's messages to it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/reply_pipeline.h"
+#include "notify/ftp_session.h"
+#include "notify/smtp_session.h"
+
+class TransferHost;
+struct MainSettings;
+
+// Failure causes gathered in g_nResultFlags during a run; 0 is success.
+constexpr int RESULT_FTP_FAILED = 0x02;
+constexpr int RESULT_FTP_NOT_FOUND = 0x04;
+constexpr int RESULT_MAIL_FAILED = 0x10;
+constexpr int RESULT_SMTP_NOT_FOUND = 0x20;
+constexpr int RESULT_CANCELLED = 0x40;
+
+extern int g_nNotifyKind;    // 1 start notification or manual transfer, 2 end notification
+extern int g_bTransferBusy;  // 1 while a run is in progress
+extern int g_nResultFlags;   // failure causes gathered during the run
+extern int g_nItemIndex;     // the running session's current template file or recipient
+
+class TransferRun : private ReplySink {
+ public:
+  TransferRun(TransferHost& host, MainSettings& settings);
+  ~TransferRun() override;
+
+  // A starter's part: button 1018 becomes the cancel button, the kind is set
+  // and the run is busy. RunTransfer follows (at once, or after the dial).
+  void BeginRun(int kind);
+  void RunTransfer();
+  void CancelRun();
+  void ShowRunResult();
+  void FinishRun();
+
+  // WM_HOST_RESOLVED for one of the sessions' lookups; false for any other handle.
+  bool OnHostResolved(std::uint32_t handle);
+  // WM_SOCKET_EVENT of the server connection (the event from the low word).
+  void OnSocketEvent(long event);
+
+  void StartFtpSession() { ftp_.Start(); }
+  void StartSmtpSession() { smtp_.Start(); }
+  FtpSession& Ftp() { return ftp_; }
+  SmtpSession& Smtp() { return smtp_; }
+
+  // The sessions' ends: the FTP session hands over to the mail session when
+  // one follows; otherwise, and after the mail session, the run finishes.
+  void OnFtpSessionEnded();
+  void OnSmtpSessionEnded() { FinishRun(); }
+  // The FTP server was not found: the mail session, or the result alone.
+  void OnFtpServerNotFound();
+  void OnSmtpServerNotFound() { ShowRunResult(); }
+
+  // Whether the mail session follows the FTP session in this run.
+  bool MailFollows() const;
+  // The template list and mail text of the run's kind.
+  const std::string& HtmlList() const;
+  const std::string& MailText() const;
+
+  // Leaves nothing behind: the wait and the connection closed, both sessions
+  // and the run idle (a window that goes away, a test's end).
+  void Abandon();
+
+ private:
+  bool WantsReplies() const override;
+  void OnReply(const std::string& reply) override;
+  // Button 1018 back to "手動転送" and the run no longer busy.
+  void EndRun();
+  void NoFileEnding();
+  void PlayResultSound(const char* key);
+
+  TransferHost& host_;
+  MainSettings& settings_;
+  ReplyPipeline replies_;
+  FtpSession ftp_;
+  SmtpSession smtp_;
+};

@@ -1,0 +1,90 @@
+// The main window's side of the transfer run: button 1018, the window as the
+// run's host, and the forwarders that keep the run's operations reachable
+// under their names.
+#include "notify/template_expand.h"
+#include "notify/transfer_host.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "ui/main_dlg.h"
+#include "ui/window_messages.h"
+
+using platform::text::Sjis;
+
+namespace {
+
+constexpr int kAddressList = 1036;
+
+}  // namespace
+
+class CMainDlg::RunHost : public TransferHost {
+ public:
+  static constexpr int kTransferButton = 1018;
+  static constexpr int kLog = 1021;
+
+  explicit RunHost(CMainDlg& dlg) : dlg_(dlg) {}
+
+  void AppendLog(std::string_view text) override { dlg_.AppendLog(text); }
+  void ClearLog() override {
+    dlg_.m_strLog.clear();
+    dlg_.GetDlgItem(kLog).SetText(dlg_.m_strLog);
+  }
+  void ShowStatus(std::string_view word) override { dlg_.ShowStatus(word); }
+  void SetTransferButtonText(std::string_view text) override { dlg_.GetDlgItem(kTransferButton).SetText(text); }
+  void ShowTrayResult(bool success) override { dlg_.ShowTrayResult(success); }
+  void PlayResultSound(const std::string& file) override {
+    if (file.empty()) {
+      platform::Beep(1000, 500);
+    } else {
+      platform::PlaySoundAsync(file);
+    }
+  }
+  void ShowFileError(const std::string& text) override {
+    platform::AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  }
+  void SetTimeoutTimer(unsigned milliseconds) override { dlg_.SetTimer(TIMER_TRANSFER_TIMEOUT, milliseconds); }
+  void KillTimeoutTimer() override { dlg_.KillTimer(TIMER_TRANSFER_TIMEOUT); }
+  void ReadControls() override { dlg_.ReadControlsKeepingAddress(); }
+  void HangUpDialup() override { dlg_.ToggleDialup(); }
+  void SaveSettings() override { dlg_.SaveSettings(); }
+
+ private:
+  CMainDlg& dlg_;
+};
+
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::CreateRun() {
+  m_runHost = std::make_unique<RunHost>(*this);
+  m_run = std::make_unique<TransferRun>(*m_runHost, *this);
+}
+
+void CMainDlg::OnTransferButton() {
+  if (g_bTransferBusy != 0) {
+    CancelRun();
+    return;
+  }
+  UpdateData(TRUE);
+  RefreshAddressList();
+  m_run->BeginRun(1);
+  RunTransfer();
+}
+
+// The address list is empty while an address refresh is pending (button 1018
+// starts one): the address the run started with then stays, so that no page
+// goes out with an empty address.
+void CMainDlg::ReadControlsKeepingAddress() {
+  const std::string address = m_strAddress;
+  UpdateData(TRUE);
+  if (GetDlgItem(kAddressList).GetCount() == 0) m_strAddress = address;
+}
+
+void CMainDlg::RunTransfer() { m_run->RunTransfer(); }
+void CMainDlg::CancelRun() { m_run->CancelRun(); }
+void CMainDlg::ShowRunResult() { m_run->ShowRunResult(); }
+void CMainDlg::FinishRun() { m_run->FinishRun(); }
+void CMainDlg::StartFtpSession() { m_run->StartFtpSession(); }
+void CMainDlg::FtpStep(const std::string& reply) { m_run->Ftp().Step(reply); }
+void CMainDlg::StartSmtpSession() { m_run->StartSmtpSession(); }
+void CMainDlg::SmtpStep(const std::string& reply) { m_run->Smtp().Step(reply); }
+std::string CMainDlg::ExpandTemplate(std::string_view text) { return ::ExpandTemplate(text, m_strAddress); }
