@@ -2,40 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
-#include "net/net_messages.h"
-#include "res/menu_template.h"
-#include "ui/window_messages.h"
-#include "dialup/dialup.h"
-#include "notify/transfer_run.h"
-#include "net/net_conn.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "support/modal.h"
+#include "ui/window_messages.h"
 
 namespace tests {
-namespace {
-
-void PollBlocking(std::function<void()> action, int triesLeft) {
-  if (platform::WSAIsBlocking()) {
-    action();
-    return;
-  }
-  if (triesLeft == 0) {
-    ADD_FAILURE() << "no blocking call waited";
-    return;
-  }
-  QTimer::singleShot(10, [action = std::move(action), triesLeft] { PollBlocking(action, triesLeft - 1); });
-}
-
-}  // namespace
-
-void WhenBlocking(std::function<void()> action) {
-  QTimer::singleShot(0, [action = std::move(action)] { PollBlocking(action, 3000); });
-}
-
 TransferWindow::TransferWindow() {
   dlg.Create();
   EXPECT_TRUE(WaitFor([&] { return dlg.GetDlgItem(1036).GetCount() > 0; })) << "no own address";

@@ -10,6 +10,7 @@
 
 #include "support/fake_adapters.h"
 #include "support/temp_dir.h"
+#include "support/when_blocking.h"
 #include "ui/main_dlg.h"
 
 namespace tests {
@@ -45,10 +46,5 @@ class TransferWindow {
   FakeAdapters adapters{{kAddress}};
   CMainDlg dlg;
 };
-
-// Runs action as soon as a blocking socket call waits (polled every 10 ms, up
-// to 30 s; a test failure when none does). The wait runs inside the step that
-// started it, so a test acts during it from here, not after its own call.
-void WhenBlocking(std::function<void()> action);
 
 }  // namespace tests

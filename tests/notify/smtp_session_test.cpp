@@ -1,0 +1,82 @@
+// The mail session driven without any window (a recording host and a plain
+// message window), against a real SMTP server and scripted servers on
+// loopback; and the FTP session handing the run over to it.
+#include "notify/smtp_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ftp_server.h"
+#include "support/server_process.h"
+#include "support/session_rig.h"
+#include "support/smtp_server.h"
+
+namespace {
+
+using tests::SessionRig;
+using Lines = std::vector<std::string>;
+
+TEST(SmtpSession, MailsTheTextToEveryRecipientAndReportsEachStep) {
+  tests::SmtpServer server;
+  SessionRig rig;
+  tests::WriteFile(rig.cwd.file("MAIL.LST"), "a@example.jp\r\nb@example.jp\r\n");
+  tests::WriteFile(rig.cwd.file("mail.txt"), "Subject: address\r\n\r\nNow %IPADDRESS%\r\n");
+  rig.SetMail(server.address(), "mail.txt");
+  rig.settings.m_strFtpAccount = "alice@example.jp";
+  rig.Start();
+  EXPECT_EQ(rig.run.Smtp().state(), SmtpSession::State::Greeting);
+  ASSERT_TRUE(rig.WaitUntilIdle());
+
+  const std::vector<tests::SmtpServer::Mail> mails = server.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].from, "alice@example.jp");
+  EXPECT_EQ(mails[0].to, (Lines{"a@example.jp", "b@example.jp"}));
+  EXPECT_EQ(mails[0].raw.rfind("To: a@example.jp,b@example.jp\r\nMIME-Version: 1.0\r\n", 0), 0u) << mails[0].raw;
+  EXPECT_NE(mails[0].text.find(std::string("Now ") + SessionRig::kAddress), std::string::npos) << mails[0].text;
+  EXPECT_EQ(rig.host.statuses, (Lines{"SMTP接続中", "ﾒｰﾙ送信中", "転送成功"}));
+  EXPECT_EQ(rig.host.events, (Lines{"tray success", "sound "}));
+  EXPECT_EQ(rig.host.log.rfind("Starting SMTP Connection.\r\n220", 0), 0u) << rig.host.log;
+  EXPECT_EQ(rig.host.log.find("rcpt"), std::string::npos) << "commands never reach the log";
+  EXPECT_EQ(rig.run.Smtp().state(), SmtpSession::State::Idle);
+  EXPECT_EQ(g_bSmtpActive, 0);
+  EXPECT_TRUE(g_strMailTo.empty());
+}
+
+TEST(SmtpSession, ARefusedRecipientQuitsAtOnceAndSendsNoMail) {
+  tests::ScriptedServer server("smtp_rcpt_refused");
+  SessionRig rig;
+  tests::WriteFile(rig.cwd.file("MAIL.LST"), "a@example.jp\r\nb@example.jp\r\n");
+  tests::WriteFile(rig.cwd.file("mail.txt"), "text\r\n");
+  rig.SetMail(server.address(), "mail.txt");
+  rig.Start();
+  ASSERT_TRUE(rig.WaitUntilIdle());
+  EXPECT_EQ(rig.host.Status(), "ﾒｰﾙ異常終了");
+  EXPECT_EQ(rig.host.events, (Lines{"tray failure", "sound "}));
+  const Lines transcript = server.Transcript();
+  ASSERT_GE(transcript.size(), 2u);
+  EXPECT_EQ(transcript[transcript.size() - 2], "> quit");
+  for (const std::string& line : transcript) EXPECT_NE(line, "> data");
+}
+
+// FTP refused at "pass", then the mail session runs and delivers: the run
+// reports the FTP failure.
+TEST(SmtpSession, FollowsTheFtpSessionWhateverItsResult) {
+  tests::FtpServer ftp;
+  tests::SmtpServer smtp;
+  SessionRig rig;
+  tests::WriteFile(rig.cwd.file("MAIL.LST"), "a@example.jp\r\n");
+  tests::WriteFile(rig.cwd.file("a.html"), "a");
+  tests::WriteFile(rig.cwd.file("mail.txt"), "text\r\n");
+  rig.SetFtp(ftp.address(), "a.html", "alice", "wrong");
+  rig.SetMail(smtp.address(), "mail.txt");
+  rig.Start();
+  ASSERT_TRUE(rig.WaitUntilIdle());
+  EXPECT_EQ(rig.host.Status(), "FTP異常終了");
+  EXPECT_EQ(smtp.Mails().size(), 1u);
+  EXPECT_TRUE(ftp.UploadedFiles().empty());
+  EXPECT_NE(rig.host.log.find("Starting SMTP Connection.\r\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "support/session_rig.h"
+
+#include "net/net_conn.h"
+#include "net/net_messages.h"
+#include "platform/sockets.h"
+#include "platform/text.h"
+#include "settings/globals.h"
+#include "support/modal.h"
+
+namespace tests {
+
+void RecordingHost::ShowStatus(std::string_view word) { statuses.push_back(platform::text::ToUtf8(word)); }
+
+void RecordingHost::SetTransferButtonText(std::string_view text) { button = platform::text::ToUtf8(text); }
+
+void RecordingHost::ShowFileError(const std::string& text) {
+  events.push_back("file error " + platform::text::ToUtf8(text));
+}
+
+void RecordingHost::SetTimeoutTimer(unsigned milliseconds) {
+  timerWindow_.SetTimer(SessionWindow::kTimeoutTimer, milliseconds);
+}
+
+void RecordingHost::KillTimeoutTimer() { timerWindow_.KillTimer(SessionWindow::kTimeoutTimer); }
+
+LRESULT SessionWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (run != nullptr) {
+    if (message == WM_HOST_RESOLVED) run->OnHostResolved(static_cast<std::uint32_t>(wParam));
+    if (message == WM_SOCKET_EVENT) run->OnSocketEvent(LOWORD(static_cast<WPARAM>(lParam)));
+    if (message == WM_TIMER && wParam == kTimeoutTimer) run->CancelRun();
+  }
+  return Window::WindowProc(message, wParam, lParam);
+}
+
+SessionRig::SessionRig() {
+  window.run = &run;
+  g_ServerConn.m_hWndOwner = &window;
+  settings.m_strAddress = kAddress;
+}
+
+SessionRig::~SessionRig() {
+  run.Abandon();
+  platform::CancelSocketsFor(&window);
+  platform::CancelLookupsFor(&window);
+  g_ServerConn.m_hWndOwner = nullptr;
+  window.run = nullptr;
+  g_nTimeoutSec = 60;
+}
+
+void SessionRig::SetFtp(const std::string& server, const std::string& html, const std::string& account,
+                        const std::string& password, const std::string& dir) {
+  settings.m_bFtp = 1;
+  settings.m_strFtpServer = server;
+  settings.m_strFtpAccount = account;
+  settings.m_strFtpPassword = password;
+  settings.m_strFtpDir = dir;
+  settings.m_strStartHtml = html;
+}
+
+void SessionRig::SetMail(const std::string& server, const std::string& text) {
+  settings.m_bMail = 1;
+  settings.m_strSmtpServer = server;
+  settings.m_strStartText = text;
+}
+
+void SessionRig::Start(int kind) {
+  run.BeginRun(kind);
+  run.RunTransfer();
+}
+
+bool SessionRig::WaitUntilIdle(int timeoutMs) { return WaitFor([] { return g_bTransferBusy == 0; }, timeoutMs); }
+
+}  // namespace tests

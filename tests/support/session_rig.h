@@ -1,0 +1,84 @@
+// A transfer run without any window: the run and its sessions fed through a
+// recording host, a plain message window that receives the server
+// connection's messages and the time-out timer, and settings set directly. The
+// rig works in a private current directory; when it goes, whatever the run
+// left open is closed and the run state is idle again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "notify/transfer_host.h"
+#include "notify/transfer_run.h"
+#include "platform/window.h"
+#include "settings/main_settings.h"
+#include "support/temp_dir.h"
+
+namespace tests {
+
+// Records what the run asks of its window.
+class RecordingHost : public TransferHost {
+ public:
+  explicit RecordingHost(platform::Window& timerWindow) : timerWindow_(timerWindow) {}
+
+  std::string log;
+  std::vector<std::string> statuses;  // the status words in order (UTF-8)
+  std::string button;                 // button 1018's text (UTF-8)
+  std::vector<std::string> events;    // "tray success", "sound good.wav", "file error ...", "hang up", "save"
+
+  void AppendLog(std::string_view text) override { log += text; }
+  void ClearLog() override { log.clear(); }
+  void ShowStatus(std::string_view word) override;
+  void SetTransferButtonText(std::string_view text) override;
+  void ShowTrayResult(bool success) override { events.push_back(success ? "tray success" : "tray failure"); }
+  void PlayResultSound(const std::string& file) override { events.push_back("sound " + file); }
+  void ShowFileError(const std::string& text) override;
+  void SetTimeoutTimer(unsigned milliseconds) override;
+  void KillTimeoutTimer() override;
+  void ReadControls() override {}
+  void HangUpDialup() override { events.push_back("hang up"); }
+  void SaveSettings() override { events.push_back("save"); }
+
+  // The last status word, "" when none was shown.
+  std::string Status() const { return statuses.empty() ? std::string() : statuses.back(); }
+
+ private:
+  platform::Window& timerWindow_;
+};
+
+// Routes the server connection's messages and the time-out to a run, as the
+// main window's routing does.
+class SessionWindow : public platform::Window {
+ public:
+  static constexpr unsigned kTimeoutTimer = 2;
+  TransferRun* run = nullptr;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class SessionRig {
+ public:
+  // The address that %IPADDRESS% stands for.
+  static constexpr const char* kAddress = "192.0.2.7";
+
+  SessionRig();
+  ~SessionRig();
+
+  // FTP on, with the server setting, the start HTML list and the login.
+  void SetFtp(const std::string& server, const std::string& html, const std::string& account = "alice",
+              const std::string& password = "s3cret", const std::string& dir = "pub");
+  // Mail on, with the server setting and the start mail text.
+  void SetMail(const std::string& server, const std::string& text);
+
+  // A manual transfer's start (kind 1), or a start of the given kind.
+  void Start(int kind = 1);
+  // Processes messages until the run is idle again; false when it is still busy.
+  bool WaitUntilIdle(int timeoutMs = 30000);
+
+  CurrentDirectory cwd;
+  MainSettings settings;
+  SessionWindow window;
+  RecordingHost host{window};
+  TransferRun run{host, settings};
+};
+
+}  // namespace tests
