@@ -3,6 +3,7 @@
 #include "platform/app_name.h"
 #include "ui/window_messages.h"
 #include "platform/instance.h"
+#include "platform/session_end.h"
 #include "platform/tray.h"
 #include "platform/types.h"
 #include "ui/main_dlg.h"
@@ -33,6 +34,15 @@ int CNotifyApp::InitInstance() {
     }
     platform::BringLastActivePopupToFront();
   });
+  // The desktop session ending (SIGTERM, SIGHUP, the session manager's quit) ends
+  // the program as the popup's 終了 does, then closes whatever dialog is open;
+  // the session manager's commit before the end saves the settings.
+  platform::SessionEndWatch sessionEnd(
+      [&dlg] {
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_EXIT, 0), 0);
+        platform::QuitAllLoops();
+      },
+      [&dlg] { dlg.SaveSettings(); });
   dlg.DoModal();
   m_pMainWnd = nullptr;
   return FALSE;

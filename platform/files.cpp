@@ -93,6 +93,31 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode) {
   return fd;
 }
 
+// Opens a regular file. O_NONBLOCK keeps the open of a FIFO or a device from
+// waiting for a peer that never comes; anything but a regular file is refused
+// (-1, with error set), since reading it could block for ever. The flag is
+// cleared again, though it means nothing for a regular file.
+int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* error) {
+  const int fd = OpenRetrying(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+  if (fd < 0) {
+    SetError(error, errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    SetError(error, errno);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error != nullptr) *error = text::Sjis("通常のファイルではありません");
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
 std::string NativePath(std::string_view cp932Name) {
@@ -119,11 +144,8 @@ bool SetCurrentDirectoryNative(const std::string& nativePath) {
 
 std::optional<std::string> ReadAtMost(std::string_view cp932Name, std::size_t n,
                                       std::string* error) {
-  const int fd = OpenRetrying(NativePath(cp932Name), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) {
-    SetError(error, errno);
-    return std::nullopt;
-  }
+  const int fd = OpenRegular(NativePath(cp932Name), O_RDONLY, 0, error);
+  if (fd < 0) return std::nullopt;
   std::string data;
   const bool ok = posix_io::ReadUpTo(fd, n, data);
   const int readErrno = errno;
@@ -151,8 +173,7 @@ File& File::operator=(File&& other) noexcept {
 File File::Open(std::string_view cp932Name, OpenMode mode, std::string* error) {
   const int flags = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR | O_CREAT;
   File file;
-  file.fd_ = OpenRetrying(NativePath(cp932Name), flags | O_CLOEXEC, 0644);
-  if (file.fd_ < 0) SetError(error, errno);
+  file.fd_ = OpenRegular(NativePath(cp932Name), flags, 0644, error);
   return file;
 }
 

@@ -19,6 +19,9 @@ std::string GetCurrentDirectory();
 std::string GetCurrentDirectoryNative();
 bool SetCurrentDirectoryNative(const std::string& nativePath);
 
+// Only regular files are opened: a FIFO, a device, a socket or a directory is
+// refused at once (its open or read could wait for ever), with its own reason.
+
 // The first n bytes of a file (all of it when shorter). nullopt when it cannot
 // be opened; error then holds the reason (strerror text, CP932).
 std::optional<std::string> ReadAtMost(std::string_view cp932Name, std::size_t n,

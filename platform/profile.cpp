@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/posix_io.h"
@@ -45,14 +45,17 @@ struct Profile {
 
 // The file as it is now; nullopt when it exists but cannot be read.
 std::optional<Profile> ReadProfile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO or a device in the file's place must not hold the open;
+  // anything but a regular file is not read (it reads as no settings, and is
+  // not written).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return Profile{};
     return std::nullopt;
   }
   Profile profile;
   struct stat st;
-  const bool ok = ::fstat(fd, &st) == 0 && posix_io::ReadAll(fd, profile.text);
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && posix_io::ReadAll(fd, profile.text);
   ::close(fd);
   if (!ok) return std::nullopt;
   profile.status = st;
@@ -91,34 +94,80 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
-// Replaces the file at path with text: a temporary file in the same directory
-// gets the bytes, is flushed, and is renamed over path. On any failure the
-// temporary file goes and path is untouched.
+// The temporary file of a replace: a fixed name beside the file, so that one
+// left by a process killed in the middle is found and removed by the next write
+// rather than piling up.
+std::string TemporaryPath(const std::string& dir, const std::string& base) {
+  return dir + "/." + base + ".tmp";
+}
+
+// Opens the temporary file at temp for writing, empty, locked against another
+// process that writes the same file. A file found there from a killed write (or
+// anything else in its place) is removed first. A writer that holds the lock is
+// waited for a little, never for ever. -1 on failure.
+int OpenTemporary(const std::string& temp) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) {
+      // A symbolic link or a FIFO in its place: not ours to write through.
+      if ((errno == ELOOP || errno == ENXIO || errno == EISDIR) && ::unlink(temp.c_str()) == 0) continue;
+      if (errno == EISDIR && ::rmdir(temp.c_str()) == 0) continue;
+      return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      if (errno != EWOULDBLOCK) return -1;
+      ::usleep(10000);
+      continue;
+    }
+    // The lock is on the file as opened; it counts only while that file is still
+    // the one at temp (another writer may have renamed it away meanwhile).
+    struct stat opened;
+    struct stat named;
+    if (::fstat(fd, &opened) != 0 || ::lstat(temp.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+      ::close(fd);
+      continue;
+    }
+    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+      ::close(fd);
+      if (::unlink(temp.c_str()) != 0) return -1;
+      continue;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  return -1;
+}
+
+// Replaces the file at path with text: the temporary file beside it gets the
+// bytes, is flushed, and is renamed over path; then the directory is flushed.
+// On any failure the temporary file goes and path is untouched.
 bool ReplaceFile(const std::string& path, std::string_view text, const struct stat* old) {
   const std::size_t slash = path.rfind('/');
   const std::string dir =
       slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string pattern = dir + "/." + base + ".XXXXXX";
-  std::vector<char> tempName(pattern.begin(), pattern.end());
-  tempName.push_back('\0');
-  int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+  const std::string temp = TemporaryPath(dir, base);
+  int fd = OpenTemporary(temp);
   if (fd < 0) return false;
+  // The lock is held until fd closes, which is after the rename.
   const auto fail = [&] {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tempName.data());
+    ::unlink(temp.c_str());
+    ::close(fd);
     return false;
   };
 
   const mode_t mode = old != nullptr ? (old->st_mode & 07777) : NewFileMode();
   if (!posix_io::WriteAll(fd, text) || ::fchmod(fd, mode) != 0) return fail();
   if (::fsync(fd) != 0) return fail();
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail();
   if (!RunBeforeRenameHook()) return fail();
-  if (::rename(tempName.data(), path.c_str()) != 0) return fail();
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail();
   SyncDirectory(dir);
+  ::close(fd);
   return true;
 }
 
@@ -156,6 +205,11 @@ unsigned int GetPrivateProfileInt(std::string_view section, std::string_view key
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName) {
+  const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
+  return WritePrivateProfileStrings({&entry, 1}, fileName);
+}
+
+bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::string_view fileName) {
   std::string path = files::NativePath(fileName);
   if (path.empty()) return false;
   // Write through a symbolic link to the file it names, rather than replace the link.
@@ -176,7 +230,11 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     // A file without its owner's write bit is read-only, to root as well.
     if ((old->st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) return false;
   }
-  return ReplaceFile(path, profile_parse::WithValue(profile->text, section, key, value), old);
+  // Each entry edits the text the one before left, exactly as one write per key
+  // would; the file is then replaced once.
+  std::string text = profile->text;
+  for (const ProfileEntry& e : entries) text = profile_parse::WithValue(text, e.section, e.key, e.value);
+  return ReplaceFile(path, text, old);
 }
 
 namespace profile_test {

@@ -11,7 +11,11 @@
 // of its section, a missing section at the end of the file; every other line is
 // kept byte for byte. New lines end with CR LF. The file is replaced atomically
 // (a temporary file beside it, then a rename), so a failed or interrupted write
-// leaves the old file as it was. A read-only file is not written.
+// leaves the old file as it was. The temporary file has a fixed name beside the
+// file (".TAVEK.INI.tmp"); one left by a killed write is removed by the next.
+// A read-only file is not written. A value with blanks at either end, or
+// enclosed in a pair of quotes, is written enclosed in double quotes, so that it
+// reads back as it was given.
 //
 // File names are CP932 and may be written the platform's way (".\\TAVEK.INI");
 // they resolve against the current directory.
@@ -20,6 +24,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace platform {
@@ -40,6 +45,17 @@ unsigned int GetPrivateProfileInt(std::string_view section, std::string_view key
 // Writes key=value into section. Returns false when the file could not be written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName);
+
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// Writes every entry, in order, with the result that one WritePrivateProfileString
+// per entry would give, as one replace of the file: either all of them are in
+// the file afterwards or none is. Returns false when the file could not be written.
+bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::string_view fileName);
 
 namespace profile_test {
 // Called after the temporary file is complete and before it is renamed over the

@@ -156,8 +156,19 @@ std::optional<unsigned int> ParseUnsigned(std::string_view value) {
   return negative ? 0u : result;
 }
 
+std::string Quoted(std::string_view value) {
+  const bool blankAtAnEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  const bool enclosed = Unquote(value).size() != value.size();
+  if (!blankAtAnEnd && !enclosed) return std::string(value);
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted.append("\"").append(value).append("\"");
+  return quoted;
+}
+
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value) {
+                      std::string_view rawValue) {
+  const std::string value = Quoted(rawValue);
   std::vector<Line> lines = SplitLines(text);
   const Location where = Locate(lines, section, key);
   std::string out;

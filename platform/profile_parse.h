@@ -35,7 +35,11 @@ std::string_view Unquote(std::string_view value);
 // an empty value.
 std::optional<unsigned int> ParseUnsigned(std::string_view value);
 
-// text with key in section set to value.
+// value as it is written: enclosed in double quotes when it has a blank at either
+// end or is itself enclosed in quotes (the reader drops both), else unchanged.
+std::string Quoted(std::string_view value);
+
+// text with key in section set to value (written as Quoted gives it).
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value);
 

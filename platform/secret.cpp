@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace platform::secret {
 
 namespace {
@@ -77,11 +79,14 @@ enum class KeyState { Loaded, Missing, Unusable };
 
 // Reads the key file. A file that is not a regular file of the current user with
 // no group or other permission, or is not exactly one key long, is not used.
-KeyState LoadKey(const std::string& path, Key& key) {
+// why, when given, gets the line that was reported.
+KeyState LoadKey(const std::string& path, Key& key, std::string* why = nullptr) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return KeyState::Missing;
-    Report("cannot open the key file " + path + ": " + std::strerror(errno) + "; not used");
+    const std::string line = "cannot open the key file " + path + ": " + std::strerror(errno) + "; not used";
+    Report(line);
+    if (why != nullptr) *why = line;
     return KeyState::Unusable;
   }
   struct stat st {};
@@ -109,7 +114,9 @@ KeyState LoadKey(const std::string& path, Key& key) {
   close(fd);
   if (problem.empty()) return KeyState::Loaded;
   sodium_memzero(key.bytes, sizeof key.bytes);
-  Report("key file " + path + " " + problem + "; not used");
+  const std::string line = "key file " + path + " " + problem + "; not used";
+  Report(line);
+  if (why != nullptr) *why = line;
   return KeyState::Unusable;
 }
 
@@ -179,12 +186,19 @@ std::optional<std::string> Protect(std::string_view plain) {
   return kFormMark + text;
 }
 
-std::string Unprotect(std::string_view stored) {
-  if (!IsProtectedForm(stored)) {
-    Report("the stored password is not in the protected form; not used");
+std::string Unprotect(std::string_view stored, std::string* problem) {
+  // Reports why the value gives no password, on standard error and to the caller.
+  const auto fail = [problem](const std::string& line) {
+    Report(line);
+    if (problem != nullptr) *problem = text::FromUtf8(line);
+    return std::string();
+  };
+  if (problem != nullptr) problem->clear();
+  if (!IsProtectedForm(stored)) return fail("the stored password is not in the protected form; not used");
+  if (!SodiumReady()) {  // reported by SodiumReady
+    if (problem != nullptr) *problem = "the cryptography library could not be initialised";
     return {};
   }
-  if (!SodiumReady()) return {};
 
   const std::string_view encoded = stored.substr(1);
   // Base64 never decodes to more bytes than it has characters.
@@ -193,26 +207,24 @@ std::string Unprotect(std::string_view stored) {
   // Without an end pointer the decoder fails unless it takes every character.
   if (sodium_base642bin(box.data(), box.size(), encoded.data(), encoded.size(), nullptr, &boxLen,
                         nullptr, kVariant) != 0) {
-    Report("the stored password is damaged (not valid base64); not used");
-    return {};
+    return fail("the stored password is damaged (not valid base64); not used");
   }
   if (boxLen < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
-    Report("the stored password is damaged (too short); not used");
-    return {};
+    return fail("the stored password is damaged (too short); not used");
   }
 
   const std::string path = KeyPath();
-  if (path.empty()) {
-    Report("no configuration directory for the key file (HOME is not set)");
-    return {};
-  }
+  if (path.empty()) return fail("no configuration directory for the key file (HOME is not set)");
   Key key;
-  const KeyState state = LoadKey(path, key);
+  std::string why;
+  const KeyState state = LoadKey(path, key, &why);
   if (state == KeyState::Missing) {
-    Report("key file " + path + " is missing; the stored password cannot be read");
+    return fail("key file " + path + " is missing; the stored password cannot be read");
+  }
+  if (state == KeyState::Unusable) {
+    if (problem != nullptr) *problem = text::FromUtf8(why);
     return {};
   }
-  if (state == KeyState::Unusable) return {};
 
   const unsigned char* nonce = box.data();
   const std::size_t cipherLen = boxLen - crypto_secretbox_NONCEBYTES;
@@ -222,8 +234,7 @@ std::string Unprotect(std::string_view stored) {
                                                 cipherLen, nonce, key.bytes);
   sodium_memzero(box.data(), box.size());
   if (opened != 0) {
-    Report("the stored password is damaged or was protected with another key; not used");
-    return {};
+    return fail("the stored password is damaged or was protected with another key than " + path + "; not used");
   }
   std::string result(reinterpret_cast<const char*>(plain.data()), plainLen);
   sodium_memzero(plain.data(), plain.size());

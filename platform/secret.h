@@ -22,7 +22,9 @@ std::optional<std::string> Protect(std::string_view plain);
 
 // The plain text of a protected form; an empty text, with a clear line on
 // standard error, when the value is damaged, the key is missing, or the key file
-// can be read by others (such a key file is not used).
-std::string Unprotect(std::string_view stored);
+// can be read by others (such a key file is not used). problem, when given, is
+// set to that line (CP932; it names the key file where the key is the cause),
+// and emptied when the value could be read.
+std::string Unprotect(std::string_view stored, std::string* problem = nullptr);
 
 }  // namespace platform::secret

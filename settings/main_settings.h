@@ -28,4 +28,11 @@ struct MainSettings {
   std::string m_strRecipient;
   std::string m_strRecipientSel;
   std::string m_strLog;
+
+  // When the stored "Password" could not be turned back into the password (the
+  // key file is missing or unusable, or the file comes from another account):
+  // the stored value, written back unchanged while m_strFtpPassword stays empty,
+  // so the password is not lost; and why it could not be read (CP932).
+  std::string m_strUnreadPassword;
+  std::string m_strPasswordProblem;
 };

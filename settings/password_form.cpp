@@ -41,9 +41,10 @@ std::string UnscrambleText(std::string_view text) {
 
 namespace settings {
 
-std::string PasswordFromStored(std::string_view stored) {
+std::string PasswordFromStored(std::string_view stored, std::string* problem) {
+  if (problem != nullptr) problem->clear();
   if (stored.empty()) return {};
-  if (platform::secret::IsProtectedForm(stored)) return platform::secret::Unprotect(stored);
+  if (platform::secret::IsProtectedForm(stored)) return platform::secret::Unprotect(stored, problem);
   return UnscrambleText(stored.substr(0, kScrambledLimit));
 }
 

@@ -16,7 +16,9 @@ int HexDigitValue(char c);
 namespace settings {
 
 // The password from the stored value of "Password" (either form; empty stays empty).
-std::string PasswordFromStored(std::string_view stored);
+// problem, when given, says why a protected value could not be read (empty when
+// it could).
+std::string PasswordFromStored(std::string_view stored, std::string* problem = nullptr);
 // The value to store for a password; empty for an empty password; nullopt when it
 // cannot be protected (the stored value is then left as it is).
 std::optional<std::string> StoredFromPassword(std::string_view password);

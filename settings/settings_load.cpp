@@ -19,6 +19,8 @@ std::string ReadText(const SettingsRow& row, std::size_t size) {
 }  // namespace
 
 void LoadSettings(MainSettings& s) {
+  s.m_strUnreadPassword.clear();
+  s.m_strPasswordProblem.clear();
   for (const SettingsRow& row : kSettingsRows) {
     if (auto* global = std::get_if<int*>(&row.field)) {
       **global = ReadInt(row);
@@ -26,8 +28,13 @@ void LoadSettings(MainSettings& s) {
       s.**member = ReadInt(row);
     } else {
       std::string& text = s.*std::get<std::string MainSettings::*>(row.field);
-      text = row.kind == Kind::Password ? PasswordFromStored(ReadText(row, kPasswordBuffer))
-                                        : ReadText(row, kTextBuffer);
+      if (row.kind != Kind::Password) {
+        text = ReadText(row, kTextBuffer);
+        continue;
+      }
+      const std::string stored = ReadText(row, kPasswordBuffer);
+      text = PasswordFromStored(stored, &s.m_strPasswordProblem);
+      if (!s.m_strPasswordProblem.empty()) s.m_strUnreadPassword = stored;
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/profile.h"
 #include "settings/password_form.h"
@@ -11,7 +12,7 @@
 namespace settings {
 
 void WriteSettings(const MainSettings& s) {
-  bool failed = false;
+  std::vector<platform::ProfileEntry> entries;
   for (const SettingsRow& row : kSettingsRows) {
     if (row.save == Save::Never) continue;
     std::string value;
@@ -22,20 +23,26 @@ void WriteSettings(const MainSettings& s) {
     } else {
       const std::string& text = s.*std::get<std::string MainSettings::*>(row.field);
       if (row.kind == Kind::Password) {
-        std::optional<std::string> stored = StoredFromPassword(text);
-        if (!stored) {
+        // A stored password that could not be read stays as it is until a new
+        // one is typed: writing the empty field would destroy it.
+        if (text.empty() && !s.m_strUnreadPassword.empty()) {
+          value = s.m_strUnreadPassword;
+        } else if (std::optional<std::string> stored = StoredFromPassword(text)) {
+          value = std::move(*stored);
+        } else {
           std::fprintf(stderr, "tavek: the password could not be protected; the stored one is kept\n");
           continue;
         }
-        value = std::move(*stored);
       } else {
         value = text;
       }
     }
-    if (!platform::WritePrivateProfileString(row.section, row.key, value, kSettingsFile)) failed = true;
+    entries.push_back({row.section, row.key, std::move(value)});
   }
-  // One line for the lot: a file that cannot be written fails every key alike.
-  if (failed) std::fprintf(stderr, "tavek: the settings could not be written to TAVEK.INI\n");
+  // One replace of the whole file: a save that is cut short leaves the old file.
+  if (!platform::WritePrivateProfileStrings(entries, kSettingsFile)) {
+    std::fprintf(stderr, "tavek: the settings could not be written to TAVEK.INI\n");
+  }
 }
 
 }  // namespace settings

@@ -4,6 +4,7 @@
 #include "net/net_conn.h"
 #include "net/wsa_data.h"
 #include "platform/app_name.h"
+#include "platform/message_box.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
@@ -12,6 +13,14 @@
 
 using namespace platform;
 using platform::text::Sjis;
+
+namespace {
+
+// Posted by the start sequence when the stored password could not be read, so the
+// message box comes once the window is up.
+constexpr UINT WM_PASSWORD_UNREAD = 0x524;
+
+}  // namespace
 
 CMainDlg::CMainDlg() : Dialog(IDD) {
   CreateRun();
@@ -54,6 +63,12 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
       OnCommand(1052, [this] { OnSoundDialog(); }),
       OnCommand(32651, [] {}),  // the framework's help command; nothing sends it
       OnCommand(1053, [this] { OnAppListDialog(); }),
+      OnMessage(WM_PASSWORD_UNREAD, [this](WPARAM, LPARAM) -> LRESULT {
+        AfxMessageBox(Sjis("保存されている FTP パスワードを読めません。\n") + m_strPasswordProblem +
+                          Sjis("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+      }),
   });
 }
 
@@ -112,6 +127,7 @@ bool CMainDlg::OnInitDialog() {
   OnTimerCheck();
   OnTasktrayCheck();
   PlaceWindow();
+  if (!m_strPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
   return true;
 }
 
@@ -154,6 +170,6 @@ void CMainDlg::OnDestroy() { RemoveProp(ApplicationName()); }
 
 void CMainDlg::SaveSettings() {
   UpdateData(TRUE);
-  if (!IsIconic()) g_rcMain = GetWindowRect();
+  RememberWindowRect();
   settings::WriteSettings(*this);
 }

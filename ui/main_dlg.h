@@ -117,6 +117,11 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void FillRecipientList();
   void PlaceWindow();
   void HideToTray();
+  // Stores the window's outer rectangle in g_rcMain when the window is mapped, not
+  // minimised and not smaller than the compact layout; false when it keeps the old.
+  bool RememberWindowRect();
+  // True for a rectangle at least as large as the compact layout.
+  static bool IsUsableWindowRect(const RECT& rc);
 
   int m_hIcon = 128;  // the application icon resource
 };

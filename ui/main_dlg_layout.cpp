@@ -10,10 +10,35 @@ using platform::text::Sjis;
 
 WINDOWPLACEMENT g_wpMain;
 
+namespace {
+
+// The outer width of the window as its template builds it: the width of both layouts.
+int g_nTemplateWidth = 0;
+
+}  // namespace
+
+bool CMainDlg::IsUsableWindowRect(const RECT& rc) {
+  return rc.right - rc.left >= g_nTemplateWidth && rc.bottom - rc.top >= kCompactHeight;
+}
+
+bool CMainDlg::RememberWindowRect() {
+  // A minimised or unmapped window has no rectangle worth keeping (one not yet
+  // mapped can report 1 x 1), nor has one smaller than the compact layout.
+  if (IsIconic() || !IsWindowVisible()) return false;
+  const RECT rc = GetWindowRect();
+  if (!IsUsableWindowRect(rc)) return false;
+  g_rcMain = rc;
+  return true;
+}
+
 void CMainDlg::PlaceWindow() {
   g_wpMain = WINDOWPLACEMENT{};
   g_wpMain.flags = WPF_SETMINPOSITION;
   g_wpMain.showCmd = SW_SHOW;
+  const RECT built = GetWindowRect();
+  g_nTemplateWidth = built.right - built.left;
+  // A stored rectangle smaller than the compact layout is no remembered position.
+  if (g_rcMain.left != 0 && !IsUsableWindowRect(g_rcMain)) g_rcMain = RECT{};
   if (g_rcMain.left == 0) {
     // No remembered position: the template's size, centred, and shown even in
     // notification-area mode. The normal rectangle is filled by the next hide or
@@ -47,7 +72,7 @@ void CMainDlg::OnSettingsToggle() {
 }
 
 void CMainDlg::HideToTray() {
-  g_rcMain = GetWindowRect();
+  RememberWindowRect();
   g_wpMain.showCmd = SW_HIDE;
   g_wpMain.rcNormalPosition = g_rcMain;
   SetWindowPlacement(g_wpMain);

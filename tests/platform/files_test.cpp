@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "support/temp_dir.h"
 
@@ -185,6 +189,68 @@ TEST(File, MovingHandsOverTheOpenFile) {
   c = std::move(b);
   EXPECT_FALSE(b.IsOpen());
   EXPECT_EQ(c.Read(10), "bc");
+}
+
+// Runs check in a child process with a watchdog: a call that blocks for ever
+// ends the child by SIGALRM instead of hanging the test. True when check held.
+bool HoldsWithoutHanging(const std::function<bool()>& check) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A template, a mail text, MAIL.LST or TAVEK.INI that is a FIFO (which blocks
+// an open until a writer comes) or a directory is refused at once, with a reason
+// for the message box.
+TEST(NonRegularFiles, AreRefusedAtOnceWithAReason) {
+  const struct {
+    const char* user;
+    std::string name;
+    std::function<bool(const std::string&)> refused;
+  } users[] = {
+      {"template or mail text", "page.html",
+       [](const std::string& name) {
+         std::string error;
+         return !platform::files::ReadAtMost(name, 100, &error) && !error.empty();
+       }},
+      {"MAIL.LST, read and write", "MAIL.LST",
+       [](const std::string& name) {
+         std::string error;
+         return !File::Open(name, OpenMode::ReadWriteCreate, &error).IsOpen() && !error.empty();
+       }},
+      {"MAIL.LST, read only", "MAIL.LST",
+       [](const std::string& name) {
+         std::string error;
+         return !File::Open(name, OpenMode::ReadOnly, &error).IsOpen() && !error.empty();
+       }},
+      {"TAVEK.INI", "TAVEK.INI",
+       [](const std::string& name) {
+         return platform::GetPrivateProfileString("s", "k", "none", 100, ".\\" + name) == "none" &&
+                !platform::WritePrivateProfileString("s", "k", "v", ".\\" + name);
+       }},
+  };
+  const struct {
+    const char* kind;
+    std::function<bool(const std::string&)> make;
+  } kinds[] = {
+      {"fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
+      {"directory", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& user : users) {
+      tests::CurrentDirectory cwd;
+      ASSERT_TRUE(kind.make(cwd.file(user.name)));
+      EXPECT_TRUE(HoldsWithoutHanging([&] { return user.refused(user.name); })) << user.user << ", " << kind.kind;
+      struct stat st {};
+      EXPECT_EQ(::lstat(cwd.file(user.name).c_str(), &st), 0);
+      EXPECT_FALSE(S_ISREG(st.st_mode)) << "replaced: " << user.user << ", " << kind.kind;
+    }
+  }
 }
 
 }  // namespace

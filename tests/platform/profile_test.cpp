@@ -344,7 +344,96 @@ TEST_F(BeforeRename, AProcessDyingThereLeavesTheOldFile) {
   const Names entries = Entries(cwd.path());
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].rfind(".tavek.ini.", 0), 0u) << entries[0];
+  EXPECT_EQ(entries[0], ".tavek.ini.tmp");
   EXPECT_NE(tests::ReadFile(cwd.file(entries[0])).find("\r\nAccount=eve\r\n"), std::string::npos);
+
+  // The next write takes the place of the stale temporary file: none is left.
+  platform::profile_test::SetBeforeRenameHook(nullptr);
+  ASSERT_TRUE(WritePrivateProfileString("Ftp Option", "Account", "ann", kIni));
+  EXPECT_EQ(Entries(cwd.path()), Names{"tavek.ini"});
+  EXPECT_EQ(GetPrivateProfileString("Ftp Option", "Account", "", 256, kIni), "ann");
+}
+
+TEST_F(BeforeRename, ABatchIsOneReplaceOrNone) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("tavek.ini"), kCrLfFile);
+  const platform::ProfileEntry entries[] = {
+      {"Ftp Option", "Account", "eve"}, {"Ftp Option", "Host", "h"}, {"New", "k", "v"}};
+  int calls = 0;
+  bool fail = true;
+  platform::profile_test::SetBeforeRenameHook([&] {
+    ++calls;
+    return !fail;
+  });
+  EXPECT_FALSE(platform::WritePrivateProfileStrings(entries, kIni));
+  EXPECT_EQ(tests::ReadFile(cwd.file("tavek.ini")), kCrLfFile);
+  EXPECT_EQ(Entries(cwd.path()), Names{"tavek.ini"});
+
+  fail = false;
+  calls = 0;
+  EXPECT_TRUE(platform::WritePrivateProfileStrings(entries, kIni));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(GetPrivateProfileString("New", "k", "", 256, kIni), "v");
+  EXPECT_EQ(GetPrivateProfileString("Ftp Option", "Host", "", 256, kIni), "h");
+}
+
+// A batch gives exactly the bytes that one write per entry gives, on files as
+// users keep them.
+TEST(WritePrivateProfileStrings, GivesTheBytesOfOneWritePerEntry) {
+  const std::optional<std::string> files[] = {
+      std::nullopt,
+      "",
+      kCrLfFile,
+      "k=orphan\r\n; comment\r\n[Ftp Option]\r\nAccount=1\r\n[other]\r\nx=1\r\n[FTP OPTION]\r\nAccount=2\r\nAccount=3",
+      "# lf\n[Mail]\nTo=a\n\n; about b\n[b]\nz=3\n",
+      Sjis("[設定]\r\n名前=旧\r\n[Ftp Option]\r\n;Account=old\r\nPass=x\r"),
+  };
+  const std::vector<platform::ProfileEntry> entries = {
+      {"Ftp Option", "Account", "eve"},  {"ftp option", "Pass", " two words "},
+      {"Mail", "To", "b@example.com"},   {"Mail", "Cc", ""},
+      {"New Sec", "k", "v"},             {Sjis("設定"), Sjis("名前"), Sjis("表示ソフト")},
+      {"New Sec", "k", "second"},        {"ftp OPTION", "account", "\"quoted\""},
+  };
+  for (const auto& before : files) {
+    tests::TempDir one, batch;
+    for (const tests::TempDir* dir : {&one, &batch}) {
+      if (before) tests::WriteFile(dir->file("TAVEK.INI"), *before);
+    }
+    for (const auto& e : entries) {
+      ASSERT_TRUE(WritePrivateProfileString(e.section, e.key, e.value, one.file("TAVEK.INI")));
+    }
+    ASSERT_TRUE(platform::WritePrivateProfileStrings(entries, batch.file("TAVEK.INI")));
+    EXPECT_EQ(tests::ReadFile(batch.file("TAVEK.INI")), tests::ReadFile(one.file("TAVEK.INI")))
+        << before.value_or("(no file)");
+    EXPECT_EQ(Entries(batch.path()), Names{"TAVEK.INI"});
+  }
+}
+
+// Blanks at the ends of a value and enclosing quotes would be dropped by the
+// reader: the writer encloses such a value in double quotes.
+TEST(WritePrivateProfileString, ValuesWithBlanksOrQuotesReadBackAsWritten) {
+  const struct {
+    std::string value;
+    std::string line;
+  } cases[] = {
+      {" taro", "k=\" taro\""},
+      {"pub ", "k=\"pub \""},
+      {"\tboth\t", "k=\"\tboth\t\""},
+      {"\"q\"", "k=\"\"q\"\""},
+      {"'s'", "k=\"'s'\""},
+      {"in side", "k=in side"},
+      {"\"open", "k=\"open"},
+      {"a\"b\"", "k=a\"b\""},
+      {"\"", "k=\""},
+      {" ", "k=\" \""},
+      {"", "k="},
+  };
+  for (const auto& c : cases) {
+    tests::CurrentDirectory cwd;
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", c.value, kIni));
+    EXPECT_EQ(tests::ReadFile(cwd.file("TAVEK.INI")), "[s]\r\n" + c.line + "\r\n") << c.value;
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", 256, kIni), c.value);
+  }
 }
 
 TEST(WritePrivateProfileString, ConcurrentWritersLoseNoKey) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/profile.h"
@@ -12,6 +15,7 @@
 #include "settings/globals.h"
 #include "settings/keys.h"
 #include "settings/password_form.h"
+#include "settings/settings_table.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -310,6 +314,155 @@ TEST_F(SettingsIoTest, FirstFilenameIsCutTo49Bytes) {
   EXPECT_EQ(platform::GetPrivateProfileString(settings::kExtendOption, "First Filename", "",
                                               settings::kFirstFilenameBuffer, settings::kSettingsFile),
             name.substr(0, 49));
+}
+
+// The keys WriteSettings writes, written one by one with their own profile
+// writes (the password as an empty value).
+void WriteKeyByKey(const MainSettings& s) {
+  using namespace settings;
+  for (const SettingsRow& row : kSettingsRows) {
+    if (row.save == Save::Never) continue;
+    std::string value;
+    if (auto* global = std::get_if<int*>(&row.field)) {
+      value = std::to_string(**global);
+    } else if (auto* member = std::get_if<int MainSettings::*>(&row.field)) {
+      value = std::to_string(s.**member);
+    } else {
+      value = s.*std::get<std::string MainSettings::*>(row.field);
+    }
+    ASSERT_TRUE(platform::WritePrivateProfileString(row.section, row.key, value, kSettingsFile));
+  }
+}
+
+TEST_F(SettingsIoTest, OneSaveGivesTheBytesOfKeyByKeyWrites) {
+  const std::string files[] = {
+      "",
+      kDistinctIni,
+      // Other sections, comments, duplicate keys and sections, a section missing,
+      // CP932 text, LF line ends and a last line without its end.
+      "; top\r\n[Sound Option]\r\nTrans Good=a.wav\r\n[ftp option]\r\naccount=old\r\nAccount=dup\r\n"
+      "; c\r\n[Others Option]\r\nTimeout=30\r\n[FTP Option]\r\nServer address=second\r\n"
+      "[Application1]\r\nName=\x83\x5C\x83\x74\x83\x67\r\n\r\n; end\r\nX1=9",
+      "[Position etc]\nX1=5\nSetting=1\n\n[Mail Option]\nMail Check=1\n",
+  };
+  MainSettings s = Distinct();
+  s.m_strFtpAccount = " taro";
+  s.m_strFtpDir = "pub ";
+  for (const std::string& before : files) {
+    SetIni(before);
+    WriteKeyByKey(s);
+    const std::string keyByKey = Ini();
+    SetIni(before);
+    WriteSettings(s);
+    EXPECT_EQ(Ini(), keyByKey) << before;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cwd_.path()), {}), 1) << before;
+  }
+}
+
+// A save that is killed half way leaves the file as it was before, never some
+// keys new and the rest old.
+TEST_F(SettingsIoTest, ASaveKilledHalfWayLeavesTheOldFileWhole) {
+  const std::string before = kDistinctIni;
+  SetIni(before);
+  MainSettings s = Distinct();
+  s.m_bFtp = 0;
+  s.m_strSmtpServer = "new.example.jp";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int calls = 0;
+    // Killed at the second rename, or at the first when there is only one.
+    platform::profile_test::SetBeforeRenameHook([&]() -> bool {
+      if (++calls == 2) ::_exit(0);
+      return true;
+    });
+    WriteSettings(s);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string afterKill = Ini();
+  WriteSettings(s);
+  const std::string whole = Ini();
+  ASSERT_NE(whole, before);
+  EXPECT_TRUE(afterKill == before || afterKill == whole) << afterKill;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cwd_.path()), {}), 1);
+}
+
+TEST_F(SettingsIoTest, ValuesWithBlanksAtTheEndsReadBack) {
+  MainSettings s;
+  s.m_strFtpAccount = " taro";
+  s.m_strFtpDir = "pub ";
+  s.m_strStartHtml = "\"a.html\"";
+  WriteSettings(s);
+  const MainSettings loaded = Loaded();
+  EXPECT_EQ(loaded.m_strFtpAccount, " taro");
+  EXPECT_EQ(loaded.m_strFtpDir, "pub ");
+  EXPECT_EQ(loaded.m_strStartHtml, "\"a.html\"");
+}
+
+// A stored password that cannot be unprotected loads as empty with the reason,
+// and saving without a new password keeps it; once the key is back it loads.
+TEST_F(SettingsIoTest, AStoredPasswordThatCannotBeReadIsKept) {
+  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME");
+  const struct {
+    const char* name;
+    std::function<void(const std::string& key)> breakKey;
+    std::function<void(const std::string& key)> mendKey;
+  } cases[] = {
+      {"key file missing", [](const std::string& key) { std::filesystem::rename(key, key + ".away"); },
+       [](const std::string& key) { std::filesystem::rename(key + ".away", key); }},
+      {"key file group-readable", [](const std::string& key) { ::chmod(key.c_str(), 0640); },
+       [](const std::string& key) { ::chmod(key.c_str(), 0600); }},
+      {"settings of another account",
+       [](const std::string& key) {
+         std::filesystem::rename(key, key + ".own");
+         tests::WriteFile(key, std::string(32, 'o'));
+         ::chmod(key.c_str(), 0600);
+       },
+       [](const std::string& key) { std::filesystem::rename(key + ".own", key); }},
+  };
+  for (const auto& c : cases) {
+    tests::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const std::string key = config.path() + "/tavek/secret.key";
+    MainSettings s;
+    s.m_strFtpPassword = "secret";
+    WriteSettings(s);
+    const std::string stored =
+        platform::GetPrivateProfileString("FTP Option", "Password", "", 4096, settings::kSettingsFile);
+    ASSERT_EQ(stored.front(), '!');
+
+    c.breakKey(key);
+    ::testing::internal::CaptureStderr();
+    MainSettings loaded = Loaded();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded.m_strFtpPassword, "") << c.name;
+    EXPECT_NE(loaded.m_strPasswordProblem.find(key), std::string::npos) << c.name << ": " << loaded.m_strPasswordProblem;
+    loaded.m_strFtpAccount = "changed";
+    WriteSettings(loaded);
+    EXPECT_EQ(platform::GetPrivateProfileString("FTP Option", "Password", "", 4096, settings::kSettingsFile), stored)
+        << c.name;
+    EXPECT_NE(Ini().find("Account=changed\r\n"), std::string::npos);
+
+    c.mendKey(key);
+    EXPECT_EQ(Loaded().m_strFtpPassword, "secret") << c.name;
+    EXPECT_EQ(Loaded().m_strPasswordProblem, "") << c.name;
+
+    // A password typed meanwhile replaces the stored one, where it can be
+    // protected (a group-readable key is refused for that too).
+    c.breakKey(key);
+    ::testing::internal::CaptureStderr();
+    loaded = Loaded();
+    loaded.m_strFtpPassword = "typed";
+    WriteSettings(loaded);
+    ::testing::internal::GetCapturedStderr();
+    const bool protectable = std::string(c.name) != "key file group-readable";
+    EXPECT_EQ(platform::GetPrivateProfileString("FTP Option", "Password", "", 4096, settings::kSettingsFile) != stored,
+              protectable)
+        << c.name;
+  }
+  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
 }  // namespace

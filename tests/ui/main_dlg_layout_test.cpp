@@ -102,6 +102,43 @@ TEST(MainDlgLayout, StartingInNotificationAreaModeWithARememberedPositionEndsHid
   EXPECT_EQ(g_rcMain.left, 50);
 }
 
+// A rectangle of a window that is not mapped, or smaller than the compact layout,
+// is never saved; such a stored rectangle is no remembered position.
+TEST(MainDlgLayout, ATinyOrUnmappedRectangleIsNeitherSavedNorUsed) {
+  const std::string kTiny = "[Position etc]\r\nSetting=1\r\nX1=419\r\nX2=420\r\nY1=300\r\nY2=301\r\n";
+  for (const char* tasktray : {"0", "1"}) {
+    tests::CurrentDirectory cwd;
+    tests::WriteFile(cwd.file("TAVEK.INI"), std::string("[Others Option]\r\nTasktray Check=") + tasktray + "\r\n" + kTiny);
+    CMainDlg dlg;
+    dlg.Create();
+    platform::ProcessPendingMessages();
+    EXPECT_TRUE(dlg.IsWindowVisible()) << tasktray;
+    EXPECT_EQ(g_wpMain.showCmd, SW_SHOW);
+    EXPECT_EQ(dlg.GetDlgItem(1000).widget()->window()->height(), dlg.DluToPixelY(304));
+    EXPECT_GT(dlg.GetWindowRect().right - dlg.GetWindowRect().left, 1);
+  }
+
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  const RECT shown = dlg.GetWindowRect();
+  // Unmapped: the rectangle remembered before is saved.
+  dlg.ShowWindow(SW_HIDE);
+  g_rcMain = RECT{};
+  dlg.SaveSettings();
+  EXPECT_NE(tests::ReadFile(cwd.file("TAVEK.INI")).find("X1=0\r\nX2=0\r\nY1=0\r\nY2=0\r\n"), std::string::npos);
+  // Mapped but 1 x 1: the same.
+  dlg.ShowWindow(SW_SHOWNORMAL);
+  WINDOWPLACEMENT wp = g_wpMain;
+  wp.rcNormalPosition = RECT{419, 300, 420, 301};
+  wp.showCmd = SW_SHOWNORMAL;
+  dlg.SetWindowPlacement(wp);
+  g_rcMain = RECT{30, 40, 30 + shown.right - shown.left, 40 + 121};
+  dlg.SaveSettings();
+  EXPECT_EQ(g_rcMain.left, 30);
+  EXPECT_NE(tests::ReadFile(cwd.file("TAVEK.INI")).find("X1=30\r\n"), std::string::npos);
+}
+
 TEST(MainDlgLayout, Screenshots) {
   tests::CurrentDirectory cwd;
   CMainDlg dlg;
