@@ -1,6 +1,7 @@
 #include "app/notify_app.h"
 
 #include "platform/app_name.h"
+#include "res/menu_template.h"
 #include "ui/window_messages.h"
 #include "platform/instance.h"
 #include "platform/session_end.h"

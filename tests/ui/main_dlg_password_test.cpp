@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/messages.h"
+#include "ui/window_messages.h"
 #include "platform/profile.h"
 #include "platform/secret.h"
 #include "support/modal.h"
