@@ -11,6 +11,7 @@
 #include "notify/transfer_timeout.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "settings/keys.h"
@@ -167,6 +168,12 @@ void FtpSession::Cancel() {
 }
 
 void FtpSession::Reset() {
+  // A lookup still pending would write its result into the connection's
+  // buffer, which the next session's lookup reads.
+  if (g_hLookupFtp != 0) {
+    platform::WSACancelAsyncRequest(g_hLookupFtp);
+    g_hLookupFtp = 0;
+  }
   ++generation_;
   state_ = State::Idle;
   g_nItemIndex = 0;

@@ -149,6 +149,12 @@ void SmtpSession::Cancel() {
 }
 
 void SmtpSession::Reset() {
+  // A lookup still pending would write its result into the connection's
+  // buffer, which the next session's lookup reads.
+  if (g_hLookupSmtp != 0) {
+    platform::WSACancelAsyncRequest(g_hLookupSmtp);
+    g_hLookupSmtp = 0;
+  }
   state_ = State::Idle;
   g_strMailTo.clear();
   g_nItemIndex = 0;
