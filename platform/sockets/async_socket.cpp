@@ -1,6 +1,6 @@
 // IPv4 stream sockets on POSIX descriptors. Every descriptor is non-blocking;
 // a socket that the program treats as blocking waits in the blocking-call loop
-// (platform/blocking_wait.h) whenever the system answers "would block". An
+// (platform/sockets/blocking_wait.h) whenever the system answers "would block". An
 // asynchronous socket reports its readiness through socket notifiers, posted to
 // its owner window as the original service's messages.
 #include <arpa/inet.h>

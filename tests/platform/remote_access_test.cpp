@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialup/remote_access_progress.h"
-#include "platform/dialup/remote_access_terse.h"
+#include "platform/dialup/dial.h"
+#include "platform/dialup/phonebook.h"
 #include "platform/register_message.h"
 #include "platform/text.h"
 #include "platform/window.h"

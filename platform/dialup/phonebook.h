@@ -1,13 +1,28 @@
-// NetworkManager's profiles as the phonebook: which profiles are entries, the
-// lists nmcli prints of them and of the active ones, and their synchronous
-// reading.
+// NetworkManager's profiles as the phonebook: nmcli's terse output, which
+// profiles are entries, the lists nmcli prints of them and of the active ones,
+// their synchronous reading, and the connection handles.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/remote_access.h"
+
+namespace platform::terse {
+
+// nmcli's terse output: lines of fields separated by ':', in which a ':' or '\'
+// that belongs to a value is escaped with '\'.
+
+// The lines of out, without their line ends; an empty last line is dropped.
+std::vector<std::string_view> Lines(std::string_view out);
+
+// The fields of one line of tabular output, unescaped. A '\' before any
+// character stands for that character; a '\' at the very end stands for itself.
+std::vector<std::string> Fields(std::string_view line);
+
+}  // namespace platform::terse
 
 namespace platform::remote_access {
 
@@ -43,5 +58,14 @@ int DeviceStateOf(std::string_view out, std::string_view uuid);
 // asks for entry after entry runs nmcli once.
 UINT ReadProfiles(std::vector<Profile>& profiles);
 UINT ReadActive(std::vector<ActiveProfile>& active);
+
+// Connection handles: one per profile UUID for the process's life, so that the
+// handle of a dial and the handle found among the active connections agree.
+
+// The profile's handle, made on first use; never 0.
+HRASCONN HandleFor(const std::string& uuid);
+
+// The profile behind a handle; nullopt for 0 or a handle never handed out.
+std::optional<std::string> UuidOf(HRASCONN handle);
 
 }  // namespace platform::remote_access

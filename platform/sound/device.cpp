@@ -1,4 +1,4 @@
-#include "platform/sound/sound_device.h"
+#include "platform/sound/device.h"
 
 #include <alsa/asoundlib.h>
 

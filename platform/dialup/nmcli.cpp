@@ -1,4 +1,4 @@
-#include "platform/dialup/remote_access_nmcli.h"
+#include "platform/dialup/nmcli.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

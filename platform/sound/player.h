@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/sound/sound_source.h"
+#include "platform/sound/sources.h"
 
 namespace platform::sound {
 

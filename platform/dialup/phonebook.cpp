@@ -1,13 +1,49 @@
-#include "platform/dialup/remote_access_profiles.h"
+// The phonebook read from nmcli: its terse output parsed, the entries and the
+// active connections (RasEnumEntries, RasEnumConnections), and the handles
+// that connections keep for the process's life.
+#include "platform/dialup/phonebook.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <optional>
 
-#include "platform/dialup/remote_access_nmcli.h"
-#include "platform/dialup/remote_access_terse.h"
+#include "platform/dialup/nmcli.h"
 #include "platform/text.h"
+
+namespace platform::terse {
+
+std::vector<std::string_view> Lines(std::string_view out) {
+  std::vector<std::string_view> lines;
+  while (!out.empty()) {
+    const std::size_t end = out.find('\n');
+    std::string_view line = out.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    out.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(std::string_view line) {
+  std::vector<std::string> fields(1);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' && i + 1 < line.size()) {
+      fields.back() += line[++i];
+    } else if (c == ':') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+}  // namespace platform::terse
 
 namespace platform::remote_access {
 namespace {
@@ -115,4 +151,58 @@ UINT ReadActive(std::vector<ActiveProfile>& active) {
   return o.error;
 }
 
+// The connection handles, kept in both directions.
+namespace {
+
+struct HandleTable {
+  std::mutex mutex;
+  std::map<std::string, HRASCONN> byUuid;
+  std::map<HRASCONN, std::string> byHandle;
+};
+
+HandleTable& Table() {
+  static HandleTable table;
+  return table;
+}
+
+}  // namespace
+
+HRASCONN HandleFor(const std::string& uuid) {
+  HandleTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  auto [it, added] = t.byUuid.try_emplace(uuid, t.byUuid.size() + 1);
+  if (added) t.byHandle.emplace(it->second, uuid);
+  return it->second;
+}
+
+std::optional<std::string> UuidOf(HRASCONN handle) {
+  HandleTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  auto it = t.byHandle.find(handle);
+  if (it == t.byHandle.end()) return std::nullopt;
+  return it->second;
+}
+
 }  // namespace platform::remote_access
+
+namespace platform {
+
+UINT RasEnumEntries(std::vector<std::string>& names) {
+  names.clear();
+  std::vector<remote_access::Profile> profiles;
+  const UINT error = remote_access::ReadProfiles(profiles);
+  for (const remote_access::Profile& p : profiles) names.push_back(p.name);
+  return error;
+}
+
+UINT RasEnumConnections(std::vector<RasConnection>& connections) {
+  connections.clear();
+  std::vector<remote_access::ActiveProfile> active;
+  const UINT error = remote_access::ReadActive(active);
+  for (const remote_access::ActiveProfile& a : active) {
+    connections.push_back({remote_access::HandleFor(a.profile.uuid), a.profile.name});
+  }
+  return error;
+}
+
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/sound/sound_source.h"
+#include "platform/sound/sources.h"
 
 namespace platform::sound {
 

@@ -1,5 +1,6 @@
-// An activation's progress: NetworkManager's device and active-connection
-// states mapped onto the dial states 19, 14 and 21 (see RasDial).
+// The progress of a dial: NetworkManager's device and active-connection states
+// mapped onto the dial states 19, 14 and 21 that RasDial reports. RasDial,
+// RasHangUp and CancelDialNotificationsFor are implemented beside it.
 #pragma once
 
 #include <string_view>

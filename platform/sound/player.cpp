@@ -1,6 +1,10 @@
-#include "platform/sound/sound_player.h"
+// The sound worker, and the sound service on it (platform/sound.h).
+#include "platform/sound/player.h"
 
-#include "platform/sound/sound_device.h"
+#include "platform/files.h"
+#include "platform/sound.h"
+#include "platform/sound/device.h"
+#include "platform/sound/sources.h"
 
 namespace platform::sound {
 
@@ -57,3 +61,21 @@ void Player::Run() {
 }
 
 }  // namespace platform::sound
+
+namespace platform {
+
+bool PlaySoundAsync(std::string_view cp932FileName) {
+  std::unique_ptr<sound::SoundSource> source = sound::OpenSoundFile(files::NativePath(cp932FileName));
+  if (source == nullptr) return false;
+  sound::Player::Instance().Play(std::move(source));
+  return true;
+}
+
+void Beep(unsigned frequency, unsigned milliseconds) {
+  std::unique_ptr<sound::SoundSource> tone = sound::MakeTone(frequency, milliseconds);
+  if (tone != nullptr) sound::Player::Instance().Play(std::move(tone));
+}
+
+void WaitForSounds() { sound::Player::Instance().WaitIdle(); }
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 // posted messages until it fails, its connection goes down, it is hung up or
 // replaced, or its window goes. Everything runs on the GUI thread, driven by
 // the processes' signals and timers.
+#include "platform/dialup/dial.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -14,12 +16,37 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dialup/remote_access_handles.h"
-#include "platform/dialup/remote_access_nmcli.h"
-#include "platform/dialup/remote_access_profiles.h"
-#include "platform/dialup/remote_access_progress.h"
+#include "platform/dialup/nmcli.h"
+#include "platform/dialup/phonebook.h"
 #include "platform/remote_access.h"
 #include "platform/window.h"
+
+namespace platform::remote_access {
+
+int LevelOfDeviceState(int deviceState) {
+  switch (deviceState) {
+    case 40:  // prepare
+    case 50:  // config: the modem dials, the link comes up, the peer authenticates
+    case 60:  // need-auth
+      return 1;
+    case 70:  // ip-config: addresses are negotiated on the link
+      return 2;
+    case 80:   // ip-check
+    case 90:   // secondaries
+    case 100:  // activated
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+int LevelOfActiveState(std::string_view state) {
+  if (state == "activating") return 1;
+  if (state == "activated") return kProgressLevels;
+  return 0;
+}
+
+}  // namespace platform::remote_access
 
 namespace platform {
 namespace {
