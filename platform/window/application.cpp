@@ -5,7 +5,7 @@
 #include <QTranslator>
 
 #include "platform/window/dialog_font.h"
-#include "res/resources.h"
+#include "platform/window/resources.h"
 
 namespace platform {
 
@@ -19,7 +19,7 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>(arg
 Application::~Application() = default;
 
 void InitApplication() {
-  res::InitResources();
+  InitResources();
   // The program ends when its main window's loop ends, never because its last
   // visible window closed: with the main window hidden in the notification area,
   // closing a dialog would otherwise end the program.

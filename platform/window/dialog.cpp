@@ -14,6 +14,7 @@
 #include "platform/window/dialog_font.h"
 #include "platform/window/dialog_widget.h"
 #include "platform/window/modal_owner.h"
+#include "platform/window/resources.h"
 #include "res/dialog_template.h"
 #include "res/resources.h"
 
@@ -53,7 +54,7 @@ Dialog::~Dialog() {
 }
 
 void Dialog::Build() {
-  res::InitResources();
+  InitResources();
   if (d_->widget) Destroy();
   d_->controls.clear();
   d_->ended = false;
@@ -146,7 +147,7 @@ std::string Dialog::GetWindowText() const {
 }
 
 void Dialog::SetIcon(int iconId) {
-  res::InitResources();
+  InitResources();
   if (d_->widget) d_->widget->setWindowIcon(QIcon(QString::fromUtf8(res::IconPath(iconId))));
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/window/resources.h"
 #include "res/resources.h"
 
 namespace platform {
@@ -56,7 +57,7 @@ LPARAM MouseMessage(QSystemTrayIcon::ActivationReason reason) {
 }  // namespace
 
 bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const std::string& tip) {
-  res::InitResources();
+  InitResources();
   TrayEntry& entry = Entries()[{&owner, id}];
   entry.resource = iconId;
   if (!HasNotificationArea()) return true;
