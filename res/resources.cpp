@@ -1,19 +1,6 @@
 #include "res/resources.h"
 
-#include <QtCore/qglobal.h>
-#include <QtCore/QDir>
-
-static void InitIconResources() { Q_INIT_RESOURCE(icons); }
-
 namespace res {
-
-void InitResources() {
-  static bool done = false;
-  if (!done) {
-    InitIconResources();
-    done = true;
-  }
-}
 
 const char* IconPath(int id) {
   switch (id) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "res/dialog_template.h"
+#include "res/resources.h"
 
 using namespace platform;
 using platform::text::Sjis;
@@ -123,6 +125,17 @@ TEST(Dialog, ControlsSitAtTheirConvertedPositions) {
   EXPECT_EQ(dlg.GetDlgItem(12).GetText(), "");
   EXPECT_FALSE(dlg.GetDlgItem(999).IsValid());
   EXPECT_EQ(dlg.GetDlgItem(999).GetText(), "");
+}
+
+// The icons that dialogs, the tray and the windows show are compiled into the
+// program and registered with it.
+TEST(Dialog, TheProgramsIconsAreEmbedded) {
+  TestDlg dlg;
+  dlg.Create();
+  for (int id : {128, 143, 146}) {
+    EXPECT_FALSE(QIcon(QString::fromUtf8(res::IconPath(id))).pixmap(32, 32).isNull()) << id;
+  }
+  EXPECT_TRUE(QIcon(QString::fromUtf8(res::IconPath(999))).pixmap(32, 32).isNull());
 }
 
 TEST(Dialog, PostedCommandsReachTheMessageMapInOrder) {

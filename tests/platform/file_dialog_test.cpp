@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/file_filter.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/types.h"
+#include "platform/window/file_filter.h"
 #include "support/modal.h"
 #include "support/temp_dir.h"
 

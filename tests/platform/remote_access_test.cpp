@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialup/dial.h"
+#include "platform/dialup/phonebook.h"
 #include "platform/register_message.h"
-#include "platform/remote_access_progress.h"
-#include "platform/remote_access_terse.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "support/fake_nmcli.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/shell_words.h"
+#include "platform/system/shell_words.h"
 #include "platform/text.h"
 #include "support/marker_program.h"
 #include "support/modal.h"

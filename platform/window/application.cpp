@@ -1,0 +1,35 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "platform/window/dialog_font.h"
+#include "platform/window/resources.h"
+
+namespace platform {
+
+struct Application::Impl {
+  Impl(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>(argc, argv)) { InitApplication(); }
+
+Application::~Application() = default;
+
+void InitApplication() {
+  InitResources();
+  // The program ends when its main window's loop ends, never because its last
+  // visible window closed: with the main window hidden in the notification area,
+  // closing a dialog would otherwise end the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setFont(DialogFont("ＭＳ Ｐゴシック", 9));
+  // Qt's own texts (file dialog, standard buttons) in Japanese, like the program's.
+  static QTranslator translator;
+  if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&translator);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/window/dialog_builder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "res/dialog_template.h"
+#include "res/resources.h"
+
+namespace platform {
+namespace {
+
+using res::ControlKind;
+using res::ControlTemplate;
+
+// Reports clicks and double clicks anywhere in a list view, as the list view's
+// notifications do (after Qt has updated the selection).
+class ListViewClicks : public QObject {
+ public:
+  ListViewClicks(Dialog& dialog, int id, QObject* parent) : QObject(parent), dialog_(dialog), id_(id) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+      dialog_.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id_), NM_CLICK);
+    } else if (e->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+      dialog_.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id_), NM_DBLCLK);
+    }
+    return false;
+  }
+
+ private:
+  Dialog& dialog_;
+  int id_;
+};
+
+Qt::Alignment TextAlignment(unsigned style) {
+  if (style & res::kAlignCenter) return Qt::AlignHCenter;
+  if (style & res::kAlignRight) return Qt::AlignRight;
+  return Qt::AlignLeft;
+}
+
+void Command(Dialog& dialog, int id, UINT code) {
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code), 0);
+}
+
+QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
+  const QString text = QString::fromUtf8(c.text);
+  const int id = c.id;
+  switch (c.kind) {
+    case ControlKind::Label: {
+      auto* l = new QLabel(parent);
+      l->setTextFormat(Qt::PlainText);
+      l->setText(text);
+      l->setAlignment(TextAlignment(c.style) | Qt::AlignTop);
+      if (c.style & res::kSunken) {
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setLineWidth(1);
+        l->setAlignment(TextAlignment(c.style) | Qt::AlignVCenter);
+      }
+      return l;
+    }
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
+      auto* b = new QPushButton(text, parent);
+      b->setAutoDefault(false);
+      b->setDefault(c.kind == ControlKind::DefaultButton);
+      QObject::connect(b, &QPushButton::clicked, b, [&dialog, id] { Command(dialog, id, BN_CLICKED); });
+      return b;
+    }
+    case ControlKind::CheckBox: {
+      auto* b = new QCheckBox(text, parent);
+      QObject::connect(b, &QCheckBox::clicked, b, [&dialog, id] { Command(dialog, id, BN_CLICKED); });
+      return b;
+    }
+    case ControlKind::Edit: {
+      if (c.style & res::kMultiLine) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setReadOnly(c.style & res::kReadOnly);
+        e->setVerticalScrollBarPolicy((c.style & res::kVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [&dialog, id] { Command(dialog, id, EN_CHANGE); });
+        return e;
+      }
+      auto* e = new QLineEdit(parent);
+      e->setAlignment(TextAlignment(c.style) | Qt::AlignVCenter);
+      if (c.style & res::kPassword) e->setEchoMode(QLineEdit::Password);
+      e->setReadOnly(c.style & res::kReadOnly);
+      QObject::connect(e, &QLineEdit::textChanged, e, [&dialog, id] { Command(dialog, id, EN_CHANGE); });
+      return e;
+    }
+    case ControlKind::ListBox: {
+      auto* l = new QListWidget(parent);
+      l->setSelectionMode(QAbstractItemView::SingleSelection);
+      l->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      l->setProperty("tavekSorted", (c.style & res::kSorted) != 0);
+      return l;
+    }
+    case ControlKind::DropDownList: {
+      auto* cb = new QComboBox(parent);
+      cb->setEditable(false);
+      cb->setMaxVisibleItems(std::max(1, dialog.DluToPixelY(c.h - 12) / std::max(1, dialog.BaseUnitY())));
+      QObject::connect(cb, &QComboBox::activated, cb, [&dialog, id] { Command(dialog, id, CBN_SELCHANGE); });
+      return cb;
+    }
+    case ControlKind::ListView: {
+      auto* t = new QTreeWidget(parent);
+      t->setRootIsDecorated(false);
+      t->setUniformRowHeights(true);
+      t->setItemsExpandable(false);
+      t->setAllColumnsShowFocus(true);
+      t->setSelectionMode((c.style & res::kSingleSelection) ? QAbstractItemView::SingleSelection
+                                                             : QAbstractItemView::ExtendedSelection);
+      t->setColumnCount(0);
+      t->header()->setStretchLastSection(false);
+      t->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      t->viewport()->installEventFilter(new ListViewClicks(dialog, id, t));
+      return t;
+    }
+    case ControlKind::GroupBox: {
+      auto* g = new QGroupBox(text, parent);
+      g->setFlat(false);
+      return g;
+    }
+    case ControlKind::Icon: {
+      auto* l = new QLabel(parent);
+      const QIcon icon(QString::fromUtf8(res::IconPath(std::atoi(c.text))));
+      l->setPixmap(icon.pixmap(32, 32));
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return l;
+    }
+  }
+  return nullptr;
+}
+
+bool IsTabStop(const ControlTemplate& c) {
+  return c.id != res::kNoId && c.kind != ControlKind::Label && c.kind != ControlKind::GroupBox &&
+         c.kind != ControlKind::Icon;
+}
+
+}  // namespace
+
+void BuildControls(Dialog& dialog, const res::DialogTemplate& tpl, QWidget* parent,
+                   std::map<int, QWidget*>& controls) {
+  std::vector<QWidget*> groups;
+  QWidget* previousTabStop = nullptr;
+  for (const ControlTemplate& c : tpl.controls) {
+    QWidget* w = Create(dialog, c, parent);
+    if (!w) continue;
+    int height = dialog.DluToPixelY(c.h);
+    if (c.kind == ControlKind::DropDownList) height = dialog.DluToPixelY(12);  // h is the open list's height
+    // A plain label is as tall as a line of its font, so that descenders are not cut.
+    if (c.kind == ControlKind::Label && !(c.style & res::kSunken)) {
+      height = std::max(height, w->fontMetrics().height());
+    }
+    w->setGeometry(dialog.DluToPixelX(c.x), dialog.DluToPixelY(c.y), dialog.DluToPixelX(c.w), height);
+    if (c.kind == ControlKind::Icon) w->resize(32, 32);
+    if (c.id != res::kNoId) controls[c.id] = w;
+    if (c.kind == ControlKind::GroupBox) groups.push_back(w);
+    if (IsTabStop(c)) {
+      w->setFocusPolicy(Qt::StrongFocus);
+      if (previousTabStop) QWidget::setTabOrder(previousTabStop, w);
+      previousTabStop = w;
+    } else {
+      w->setFocusPolicy(Qt::NoFocus);
+    }
+  }
+  // Group boxes are frames drawn behind the controls they surround.
+  for (QWidget* g : groups) g->lower();
+}
+
+void FocusFirstTabStop(const res::DialogTemplate& tpl, const std::map<int, QWidget*>& controls) {
+  for (const ControlTemplate& c : tpl.controls) {
+    if (!IsTabStop(c)) continue;
+    auto it = controls.find(c.id);
+    if (it != controls.end() && it->second->isEnabled()) {
+      it->second->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+}  // namespace platform
