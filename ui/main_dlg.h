@@ -134,4 +134,5 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void HideToTray();
 
   int m_hIcon = 128;  // the application icon resource
+  bool m_bNoTrayLogged = false;  // the log has said that the desktop has no notification area
 };

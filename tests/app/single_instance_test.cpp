@@ -115,8 +115,9 @@ TEST(SingleInstance, CopiesUnderDifferentNamesDoNotExcludeEachOther) {
 namespace {
 
 // On a desktop without a notification area there is no icon to bring back a
-// window hidden in notification-area mode: a second start shows it.
-TEST(SingleInstance, WithoutANotificationAreaASecondStartShowsTheHiddenWindow) {
+// window hidden in notification-area mode: it starts shown, and a second start
+// leaves it shown.
+TEST(SingleInstance, WithoutANotificationAreaTheWindowStartsShownAndStaysSo) {
   tests::TempDir work;
   tests::WriteFile(work.file("TAVEK.INI"),
                    "[Others Option]\r\nTasktray Check=1\r\n"
@@ -129,7 +130,7 @@ TEST(SingleInstance, WithoutANotificationAreaASecondStartShowsTheHiddenWindow) {
              QString::fromStdString(kProgram), QString::fromStdString(work.path())});
   ASSERT_TRUE(run.waitForFinished(60000));
   const QString out = QString::fromUtf8(run.readAll());
-  EXPECT_TRUE(out.contains(QStringLiteral("before=IsUnMapped after=IsViewable"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("before=IsViewable after=IsViewable"))) << out.toStdString();
 }
 
 }  // namespace
