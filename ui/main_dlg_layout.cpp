@@ -23,6 +23,9 @@ void CMainDlg::PlaceWindow() {
     GetDlgItem(1040).SetText(Sjis("設定非表示"));
     return;
   }
+  // The window has the fixed height of its layout: a rectangle saved while it
+  // was maximised or resized by hand gives only its place.
+  g_rcMain.bottom = g_rcMain.top + (g_bSettingsShown != 0 ? kExpandedHeight : kCompactHeight);
   g_wpMain.rcNormalPosition = g_rcMain;
   GetDlgItem(1040).SetText(Sjis(g_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
   // Without a notification area there is no icon to bring a hidden window back:
