@@ -79,6 +79,9 @@ class CMainDlg : public platform::Dialog, public MainSettings {
 
   // --- Dial-up control (ui/main_dlg_dialup*.cpp) ---
   void ToggleDialup();
+  // Says in the log why the phonebook could not be read (once while the log holds it).
+  void LogDialupFault();
+  std::string m_strDialupFault;  // that line; empty when the phonebook was read
   // --- end of dial-up control ---
 
   // --- Minute scheduler (ui/main_dlg_schedule*.cpp) ---
