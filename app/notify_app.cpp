@@ -21,20 +21,7 @@ int CNotifyApp::InitInstance() {
   CMainDlg dlg;
   m_pMainWnd = &dlg;
   dlg.SetMainWindow();
-  instance.Listen([&dlg, name] {
-    // Only the window that carries the instance mark answers.
-    if (dlg.GetProp(name) == 0) return;
-    // A window hidden in the notification area stays hidden; but on a desktop
-    // without a notification area there is no icon to bring it back, so the
-    // second start shows it as the icon's double-click would.
-    if (dlg.IsWindowVisible()) {
-      if (dlg.IsIconic()) dlg.ShowWindow(SW_RESTORE);
-      dlg.SetForegroundWindow();
-    } else if (!platform::TrayAvailable()) {
-      dlg.SendMessage(WM_TRAY_NOTIFY, 1, WM_LBUTTONDBLCLK);
-    }
-    platform::BringLastActivePopupToFront();
-  });
+  instance.Listen([&dlg, name] { ActivateFromSecondStart(dlg, name); });
   // The desktop session ending (SIGTERM, SIGHUP, the session manager's quit) ends
   // the program as the popup's 終了 does, then closes whatever dialog is open;
   // the session manager's commit before the end saves the settings.
@@ -47,4 +34,20 @@ int CNotifyApp::InitInstance() {
   dlg.DoModal();
   m_pMainWnd = nullptr;
   return FALSE;
+}
+
+void ActivateFromSecondStart(CMainDlg& dlg, const std::string& name) {
+  // Only the window that carries the instance mark answers.
+  if (dlg.GetProp(name) == 0) return;
+  // A window hidden in the notification area stays hidden; but on a desktop
+  // without a notification area there is no icon to bring it back, so the
+  // second start shows it as the icon's double-click would.
+  if (dlg.IsWindowVisible()) {
+    if (dlg.IsIconic()) dlg.ShowWindow(SW_RESTORE);
+    dlg.SetForegroundWindow();
+  } else if (!platform::TrayAvailable()) {
+    dlg.SendMessage(WM_TRAY_NOTIFY, 1, WM_LBUTTONDBLCLK);
+  }
+  // A dialog or message box that the window has open comes to the front.
+  platform::BringLastActivePopupToFront();
 }

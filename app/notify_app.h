@@ -2,6 +2,8 @@
 // modally for the program's whole life.
 #pragma once
 
+#include <string>
+
 class CMainDlg;
 
 class CNotifyApp {
@@ -12,3 +14,8 @@ class CNotifyApp {
 
   CMainDlg* m_pMainWnd = nullptr;
 };
+
+// What the first instance does when a second start asks it to come to the front:
+// dlg, if it carries the instance mark name, comes forward (restored when
+// minimised), and then whatever dialog it has open.
+void ActivateFromSecondStart(CMainDlg& dlg, const std::string& name);

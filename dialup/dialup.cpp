@@ -22,7 +22,8 @@ constexpr unsigned int kFallbackDialEventMsg = 0xCCCD;
 
 std::string CDialup::GetEntryName(int i) {
   std::vector<std::string> names;
-  if (platform::RasEnumEntries(names) != 0) return Sjis("エラー");
+  m_nLastError = platform::RasEnumEntries(names);
+  if (m_nLastError != 0) return Sjis("エラー");
   if (names.empty()) return Sjis("ありません");
   if (i < 0 || static_cast<std::size_t>(i) >= names.size()) return {};
   return names[static_cast<std::size_t>(i)];

@@ -24,6 +24,9 @@ class CDialup {
   // Hangs up m_hConn, without waiting for the line to go down.
   void HangUp();
 
+  // The result of the last reading of the phonebook (0, or the service's error,
+  // which platform::RasGetErrorString explains).
+  unsigned int m_nLastError = 0;
   unsigned int m_nDialEventMsg = 0;  // the registered "RasDialEvent" number; 0 until the first dial
   std::uintptr_t m_hConn = 0;
 };

@@ -11,8 +11,10 @@ namespace platform {
 // directory.
 std::vector<std::string> ManualCandidates(const std::string& exeDir);
 
-// Opens the first candidate that exists with the desktop's browser. When none
-// exists, a message box says so and names the places looked at; false then.
+// Opens the first candidate that exists with the desktop's browser (xdg-open),
+// returning at once; should the browser fail to start, a message box names the
+// manual's place. When no candidate exists, a message box says so and names the
+// places looked at; false then.
 bool OpenHelp(const std::string& exeDir);
 
 // The same for the running executable.

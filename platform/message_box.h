@@ -1,4 +1,4 @@
-// Message boxes with the application name as their title.
+// Message boxes with the program's title, "TAVEK".
 #pragma once
 
 #include <string_view>

@@ -47,6 +47,10 @@ constexpr UINT RAS_ERROR_CRASHED = 1002;        // nmcli ended by a signal
 constexpr UINT RAS_ERROR_NO_ENTRY = 1003;       // no entry of that name
 constexpr UINT RAS_ERROR_INVALID_HANDLE = 1004;
 
+// What a result of the service means, for the log: "nmcli not found ...",
+// "NetworkManager is not running", and so on (ASCII).
+std::string RasGetErrorString(UINT error);
+
 struct RasConnection {
   HRASCONN handle = 0;
   std::string entryName;

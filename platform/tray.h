@@ -6,6 +6,7 @@
 // the calls do nothing and report success, as if the icon were there.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/types.h"
@@ -26,6 +27,11 @@ bool TrayHasIcon(const Window& owner, UINT id);
 // Whether the desktop shows notification-area icons now (true where the calls
 // only pretend, as on the offscreen platform).
 bool TrayAvailable();
+// Replaces the answer of TrayAvailable() (tests play a desktop without a
+// notification area); an empty function restores the desktop's own. Returns the
+// source that was in place.
+using TrayAvailabilitySource = std::function<bool()>;
+TrayAvailabilitySource SetTrayAvailabilitySource(TrayAvailabilitySource source);
 // Removes every icon of a window that goes away.
 void TrayDeleteAllOf(const Window& owner);
 int TrayIconResource(const Window& owner, UINT id);

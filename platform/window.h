@@ -29,6 +29,8 @@ class Window {
   void SetTimer(UINT id, UINT milliseconds);
   void KillTimer(UINT id);
   bool IsTimerRunning(UINT id) const;
+  // Milliseconds until the timer fires next; -1 when it is not running (tests).
+  int TimerRemainingMs(UINT id) const;
 
   void SetProp(const std::string& name, std::intptr_t value);
   std::intptr_t GetProp(const std::string& name) const;  // 0 when not set

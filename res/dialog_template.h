@@ -43,6 +43,13 @@ struct ControlTemplate {
   unsigned style = kStyleNone;
 };
 
+// Window styles of a dialog (combinable).
+enum DialogStyle : unsigned {
+  kDialogStyleNone = 0,
+  kAppWindow = 1u << 0,  // a top-level window of its own, with its own taskbar entry
+  kFixedSize = 1u << 1,  // the user cannot resize or maximise it; the program sets its height
+};
+
 struct DialogTemplate {
   int id;
   const char* caption;
@@ -50,6 +57,7 @@ struct DialogTemplate {
   const char* fontName;
   int w, h;
   std::vector<ControlTemplate> controls;
+  unsigned style = kDialogStyleNone;
 };
 
 // The program's dialog templates: 100 version, 102 main window, 147 sound,

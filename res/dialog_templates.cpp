@@ -76,7 +76,8 @@ const DialogTemplate kMainDialog{
         {kNoId, K::Label, "結果", 110, 3, 16, 8},
         {1052, K::Button, "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
         {1053, K::Button, "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
-    }};
+    },
+    kAppWindow | kFixedSize};
 
 const DialogTemplate kSoundDialog{
     147, "ｻｳﾝﾄﾞ登録", 10, kDialogFont, 187, 63,

@@ -5,6 +5,7 @@
 #include "net/wsa_data.h"
 #include "platform/app_name.h"
 #include "platform/message_box.h"
+#include "platform/remote_access.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
@@ -137,9 +138,18 @@ void CMainDlg::FillPhonebookList() {
     const std::string name = g_Dialup.GetEntryName(i);
     if (name.empty()) break;
     list.InsertString(i, name);
+    if (name == Sjis("エラー")) {
+      m_strDialupFault = "Dial-up entries cannot be read: " + platform::RasGetErrorString(g_Dialup.m_nLastError) + ".\r\n";
+      LogDialupFault();
+    }
     if (name == Sjis("ありません") || name == Sjis("エラー")) break;
   }
   list.SetCurSel(g_nDialupAdapterNo < list.GetCount() ? g_nDialupAdapterNo : -1);
+}
+
+// Says why the phonebook list holds "エラー", unless the log says so already.
+void CMainDlg::LogDialupFault() {
+  if (!m_strDialupFault.empty() && m_strLog.find(m_strDialupFault) == std::string::npos) AppendLog(m_strDialupFault);
 }
 
 void CMainDlg::OnSelChangeDialup() { g_nDialupAdapterNo = GetDlgItem(1045).GetCurSel(); }

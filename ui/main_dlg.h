@@ -67,6 +67,9 @@ class CMainDlg : public platform::Dialog, public MainSettings {
 
   // --- Dial-up control (ui/main_dlg_dialup*.cpp) ---
   void ToggleDialup();
+  // Says in the log why the phonebook could not be read (once while the log holds it).
+  void LogDialupFault();
+  std::string m_strDialupFault;  // that line; empty when the phonebook was read
   // --- end of dial-up control ---
 
   // --- Minute scheduler (ui/main_dlg_schedule*.cpp) ---
@@ -124,4 +127,5 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   static bool IsUsableWindowRect(const RECT& rc);
 
   int m_hIcon = 128;  // the application icon resource
+  bool m_bNoTrayLogged = false;  // the log has said that the desktop has no notification area
 };

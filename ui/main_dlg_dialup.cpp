@@ -41,6 +41,7 @@ void CMainDlg::ToggleDialup() {
     const bool noEntry = m_strRasEntry == Sjis("ありません");
     if (noEntry || m_strRasEntry == Sjis("エラー")) {
       ShowStatus(noEntry ? Sjis("接続先未設定") : Sjis("エラー"));
+      if (!noEntry) LogDialupFault();
       button.SetText(Sjis("RAS接続"));
       ReleaseWaitingStart(*this);
       return;

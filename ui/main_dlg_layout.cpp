@@ -2,6 +2,7 @@
 // expanded layouts, and hiding into the notification area.
 #include "ui/window_messages.h"
 #include "platform/text.h"
+#include "platform/tray.h"
 #include "settings/globals.h"
 #include "ui/main_dlg.h"
 #include "ui/window_layout.h"
@@ -47,9 +48,14 @@ void CMainDlg::PlaceWindow() {
     GetDlgItem(1040).SetText(Sjis("設定非表示"));
     return;
   }
+  // The window has the fixed height of its layout: a rectangle saved while it
+  // was maximised or resized by hand gives only its place.
+  g_rcMain.bottom = g_rcMain.top + (g_bSettingsShown != 0 ? kExpandedHeight : kCompactHeight);
   g_wpMain.rcNormalPosition = g_rcMain;
   GetDlgItem(1040).SetText(Sjis(g_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
-  if (m_bTasktray == 1) {
+  // Without a notification area there is no icon to bring a hidden window back:
+  // it starts shown.
+  if (m_bTasktray == 1 && platform::TrayAvailable()) {
     g_wpMain.showCmd = SW_SHOWMINIMIZED;
     SetWindowPlacement(g_wpMain);
     PostMessage(WM_START_HIDDEN, 0, 0);
@@ -73,12 +79,15 @@ void CMainDlg::OnSettingsToggle() {
 
 void CMainDlg::HideToTray() {
   RememberWindowRect();
-  g_wpMain.showCmd = SW_HIDE;
+  // Where no notification area exists the window goes to the taskbar instead,
+  // the one place it can be brought back from.
+  g_wpMain.showCmd = platform::TrayAvailable() ? SW_HIDE : SW_SHOWMINIMIZED;
   g_wpMain.rcNormalPosition = g_rcMain;
   SetWindowPlacement(g_wpMain);
 }
 
 void CMainDlg::OnStartHidden() {
+  if (!platform::TrayAvailable()) return;
   g_wpMain.showCmd = SW_HIDE;
   SetWindowPlacement(g_wpMain);
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "notify/transfer_run.h"
+#include "platform/tray.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -35,6 +36,14 @@ void CMainDlg::OnTasktrayCheck() {
   UpdateData(TRUE);
   if (m_bTasktray == 1) {
     AddTrayIcon(m_hIcon);
+    // Said once: the option stays on, and the icon appears should a
+    // notification area turn up later.
+    if (!platform::TrayAvailable() && !m_bNoTrayLogged) {
+      m_bNoTrayLogged = true;
+      AppendLog(
+          "No notification area on this desktop: the tray icon cannot be shown, "
+          "so the window stays on the taskbar and is minimised instead of hidden.\r\n");
+    }
   } else {
     DeleteTrayIcon();
   }

@@ -15,4 +15,6 @@ std::string ApplicationName() {
   return name.toStdString();
 }
 
+std::string ApplicationTitle() { return "TAVEK"; }
+
 }  // namespace platform

@@ -67,12 +67,25 @@ void Dialog::Build() {
   }
   auto* w = new DialogWidget([this](UINT m, WPARAM wp, LPARAM lp) { return SendMessage(m, wp, lp); }, defaultId);
   w->setAttribute(Qt::WA_DeleteOnClose, false);
-  w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  if (d_->tpl.style & res::kAppWindow) {
+    // A normal top-level window: a dialog-type window would be transient for Qt's
+    // hidden leader window, and many panels leave such windows out. Caption,
+    // system menu and close box only.
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint);
+  } else {
+    w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  }
   w->setWindowTitle(QString::fromUtf8(d_->tpl.caption));
   const QFont font = DialogFont(d_->tpl.fontName, d_->tpl.pointSize);
   w->setFont(font);
   d_->base = DialogBaseUnits(font);
-  w->resize(DluToPixelX(d_->tpl.w), DluToPixelY(d_->tpl.h));
+  if (d_->tpl.style & res::kFixedSize) {
+    w->SetFixedClientWidth(DluToPixelX(d_->tpl.w));
+    w->setFixedSize(DluToPixelX(d_->tpl.w), DluToPixelY(d_->tpl.h));
+  } else {
+    w->resize(DluToPixelX(d_->tpl.w), DluToPixelY(d_->tpl.h));
+  }
   d_->widget = w;
 
   BuildControls(*this, d_->tpl, w, d_->controls);
@@ -173,7 +186,13 @@ void Dialog::ShowWindow(UINT showCmd) {
     case SW_HIDE: w->hide(); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: w->showMinimized(); break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_SHOWMAXIMIZED:
+      if (d_->tpl.style & res::kFixedSize) {
+        w->showNormal();  // a window of a fixed size has no maximised state
+      } else {
+        w->showMaximized();
+      }
+      break;
     case SW_SHOWNORMAL:
     case SW_RESTORE: w->showNormal(); break;
     default: w->show(); break;

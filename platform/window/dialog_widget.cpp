@@ -53,8 +53,21 @@ void DialogWidget::ApplyOuterRect() {
   appliedFrame_ = QMargins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
   move(wantedOuter_.topLeft());
-  resize(wantedOuter_.width() - appliedFrame_.left() - appliedFrame_.right(),
-         wantedOuter_.height() - appliedFrame_.top() - appliedFrame_.bottom());
+  const int height = wantedOuter_.height() - appliedFrame_.top() - appliedFrame_.bottom();
+  if (fixedWidth_ > 0) {
+    setFixedSize(fixedWidth_, height);
+  } else {
+    resize(wantedOuter_.width() - appliedFrame_.left() - appliedFrame_.right(), height);
+  }
+}
+
+void DialogWidget::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  // A window of a fixed size is never maximised (a window manager that ignores
+  // its size hints may still ask): it goes back to its normal state.
+  if (fixedWidth_ > 0 && e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+  }
 }
 
 bool DialogWidget::event(QEvent* e) {

@@ -12,7 +12,7 @@ namespace platform {
 
 int AfxMessageBox(std::string_view text, UINT type) {
   QMessageBox box;
-  box.setWindowTitle(QString::fromStdString(ApplicationName()));
+  box.setWindowTitle(QString::fromStdString(ApplicationTitle()));
   box.setTextFormat(Qt::PlainText);
   box.setText(text::ToQString(text));
   switch (type & 0xF0) {

@@ -79,7 +79,21 @@ bool TrayDeleteIcon(Window& owner, UINT id) {
   return true;
 }
 
-bool TrayAvailable() { return !HasNotificationArea() || QSystemTrayIcon::isSystemTrayAvailable(); }
+namespace {
+TrayAvailabilitySource& AvailabilitySource() {
+  static TrayAvailabilitySource source;
+  return source;
+}
+}  // namespace
+
+bool TrayAvailable() {
+  if (const TrayAvailabilitySource& source = AvailabilitySource()) return source();
+  return !HasNotificationArea() || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+TrayAvailabilitySource SetTrayAvailabilitySource(TrayAvailabilitySource source) {
+  return std::exchange(AvailabilitySource(), std::move(source));
+}
 
 void TrayDeleteAllOf(const Window& owner) {
   auto& entries = Entries();

@@ -90,6 +90,11 @@ bool Window::IsTimerRunning(UINT id) const {
   return it != d_->timers.end() && it->second->isActive();
 }
 
+int Window::TimerRemainingMs(UINT id) const {
+  auto it = d_->timers.find(id);
+  return it == d_->timers.end() ? -1 : it->second->remainingTime();
+}
+
 void Window::SetProp(const std::string& name, std::intptr_t value) { d_->props[name] = value; }
 
 std::intptr_t Window::GetProp(const std::string& name) const {

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QTextBrowser>
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/modal.h"
@@ -15,15 +16,27 @@
 
 namespace {
 
-// Catches what the program opens with the desktop's browser.
-class OpenedUrls {
+// xdg-open played by a script first on PATH for the lifetime of the object: it
+// writes the file it was asked to open and ends with the given status (3: no
+// browser to be had, as xdg-open reports it).
+class FakeXdgOpen {
  public:
-  OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "setSource"); }
-  ~OpenedUrls() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-  std::string Last() const { return browser_.source().toLocalFile().toStdString(); }
+  explicit FakeXdgOpen(int status) : savedPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    tests::WriteFile(dir_.file("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"" + dir_.file("opened") +
+                                                ".part\"\nmv \"" + dir_.file("opened") + ".part\" \"" +
+                                                dir_.file("opened") + "\"\nexit " + std::to_string(status) + "\n");
+    std::filesystem::permissions(dir_.file("xdg-open"), std::filesystem::perms::owner_all);
+    setenv("PATH", (dir_.path() + ":" + savedPath_).c_str(), 1);
+  }
+  ~FakeXdgOpen() { setenv("PATH", savedPath_.c_str(), 1); }
+  // The file it was asked to open; empty until it has run.
+  std::string Opened() const {
+    return std::filesystem::exists(dir_.file("opened")) ? tests::ReadFile(dir_.file("opened")) : std::string();
+  }
 
  private:
-  QTextBrowser browser_;
+  tests::TempDir dir_;
+  std::string savedPath_;
 };
 
 TEST(Help, OpensTheFirstManualThatExists) {
@@ -47,9 +60,10 @@ TEST(Help, OpensTheFirstManualThatExists) {
       std::filesystem::create_directories(std::filesystem::path(root.file(file)).parent_path());
       tests::WriteFile(root.file(file), "<html><body>TAVEK</body></html>");
     }
-    OpenedUrls opened;
+    FakeXdgOpen opener(0);
     EXPECT_TRUE(platform::OpenHelp(root.file("bin")));
-    EXPECT_EQ(opened.Last(), root.file(c.opened));
+    EXPECT_TRUE(tests::WaitFor([&] { return !opener.Opened().empty(); }));
+    EXPECT_EQ(opener.Opened(), root.file(c.opened));
   }
 }
 
@@ -57,18 +71,53 @@ TEST(Help, NamesThePlacesItLookedAtWhenThereIsNoManual) {
   tests::TempDir root;
   std::filesystem::create_directories(root.file("bin"));
   std::filesystem::create_directories(root.file("bin/manual/tavek.html/"));  // a directory is no manual
-  OpenedUrls opened;
+  FakeXdgOpen opener(0);
   QString shown;
   tests::WhenModal<QMessageBox>([&](QMessageBox* box) {
     shown = box->text();
     box->buttons().first()->click();  // its only button, OK
   });
   EXPECT_FALSE(platform::OpenHelp(root.file("bin")));
-  EXPECT_EQ(opened.Last(), "");
+  EXPECT_EQ(opener.Opened(), "");
   EXPECT_TRUE(shown.startsWith(QString::fromUtf8("ヘルプファイルが見つかりません。"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QString::fromStdString(root.file("bin/manual/tavek.html")))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QString::fromStdString(root.file("share/tavek/manual/tavek.html"))))
       << shown.toStdString();
+}
+
+// The browser that cannot be started: the message box names the manual's place,
+// under the program's title; a browser that starts shows no box.
+TEST(Help, WhenTheBrowserFailsToStartAMessageBoxNamesTheManual) {
+  for (int status : {3, 4, 0}) {
+    SCOPED_TRACE(status);
+    tests::TempDir root;
+    std::filesystem::create_directories(root.file("bin/manual"));
+    tests::WriteFile(root.file("bin/manual/tavek.html"), "<html><body>TAVEK</body></html>");
+    FakeXdgOpen opener(status);
+    QString shown, title;
+    QTimer closer;  // takes any box that opens
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->text();
+        title = box->windowTitle();
+        const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
+        std::filesystem::create_directories(dir);
+        box->grab().save(QString::fromStdString(dir + "/help_not_opened.png"), "PNG");
+        box->buttons().first()->click();
+      }
+    });
+    closer.start(10);
+    EXPECT_TRUE(platform::OpenHelp(root.file("bin")));
+    EXPECT_TRUE(tests::WaitFor([&] { return !opener.Opened().empty(); }));
+    if (status == 0) {
+      tests::WaitFor([] { return false; }, 500);  // time for a box that should not come
+      EXPECT_EQ(shown, QString());
+      continue;
+    }
+    EXPECT_TRUE(tests::WaitFor([&] { return !shown.isEmpty(); }));
+    EXPECT_TRUE(shown.contains(QString::fromStdString(root.file("bin/manual/tavek.html")))) << shown.toStdString();
+    EXPECT_EQ(title, QStringLiteral("TAVEK"));
+  }
 }
 
 }  // namespace

@@ -1,69 +1,22 @@
-// One instance per application name, with real processes of the program.
+// One instance per application name, with real processes of the program as
+// the other instances.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
 #include <filesystem>
 
 #include "platform/instance.h"
+#include "support/modal.h"
+#include "support/program_instance.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const std::string kProgram = std::string(TAVEK_BINARY_DIR) + "/tavek";
+using Instance = tests::ProgramInstance;
+using tests::WaitFor;
 
-// The program started in its own working and runtime directories.
-class Instance {
- public:
-  Instance(const std::string& executable, const tests::TempDir& runtime, const tests::TempDir& work) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(work.path()));
-    process_.setProcessEnvironment(env);
-    process_.setWorkingDirectory(QString::fromStdString(work.path()));
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QString::fromStdString(executable), {});
-    process_.waitForStarted(5000);
-  }
-  ~Instance() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
-  bool EndsWithin(int ms) { return process_.waitForFinished(ms); }
-  bool Running() const { return process_.state() == QProcess::Running; }
-  int ExitCode() const { return process_.exitCode(); }
-  void Kill() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
+const std::string kProgram = tests::ProgramPath();
 
- private:
-  QProcess process_;
-};
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > ms) return false;
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-std::string CopyAs(const tests::TempDir& dir, const std::string& name) {
-  const std::string path = dir.file(name);
-  std::filesystem::copy_file(kProgram, path);
-  return path;
-}
+std::string CopyAs(const tests::TempDir& dir, const std::string& name) { return tests::CopyProgramAs(dir, name); }
 
 TEST(SingleInstance, ASecondStartEndsAtOnceAndTheFirstRunsOn) {
   tests::TempDir runtime, work;
@@ -115,8 +68,9 @@ TEST(SingleInstance, CopiesUnderDifferentNamesDoNotExcludeEachOther) {
 namespace {
 
 // On a desktop without a notification area there is no icon to bring back a
-// window hidden in notification-area mode: a second start shows it.
-TEST(SingleInstance, WithoutANotificationAreaASecondStartShowsTheHiddenWindow) {
+// window hidden in notification-area mode: it starts shown, and a second start
+// leaves it shown.
+TEST(SingleInstance, WithoutANotificationAreaTheWindowStartsShownAndStaysSo) {
   tests::TempDir work;
   tests::WriteFile(work.file("TAVEK.INI"),
                    "[Others Option]\r\nTasktray Check=1\r\n"
@@ -129,7 +83,7 @@ TEST(SingleInstance, WithoutANotificationAreaASecondStartShowsTheHiddenWindow) {
              QString::fromStdString(kProgram), QString::fromStdString(work.path())});
   ASSERT_TRUE(run.waitForFinished(60000));
   const QString out = QString::fromUtf8(run.readAll());
-  EXPECT_TRUE(out.contains(QStringLiteral("before=IsUnMapped after=IsViewable"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("before=IsViewable after=IsViewable"))) << out.toStdString();
 }
 
 }  // namespace

@@ -146,6 +146,12 @@ class Window {
   std::unique_ptr<RecordingDlg> dlg;
 };
 
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST(DialupControl, APhonebookWithoutEntriesIsNotDialled) {
   struct Case {
     const char* what;
@@ -153,11 +159,13 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialled) {
     int failure;
     std::string item;
     std::string word;
+    std::string reason;  // what the log says of an unreadable phonebook
   };
   const Case cases[] = {
-      {"no profile a user dials", false, 0, Sjis("ありません"), Sjis("接続先未設定")},
-      {"NetworkManager not running", false, 8, Sjis("エラー"), Sjis("エラー")},
-      {"nmcli missing", true, 0, Sjis("エラー"), Sjis("エラー")},
+      {"no profile a user dials", false, 0, Sjis("ありません"), Sjis("接続先未設定"), ""},
+      {"NetworkManager not running", false, 8, Sjis("エラー"), Sjis("エラー"), "NetworkManager is not running"},
+      {"nmcli missing", true, 0, Sjis("エラー"), Sjis("エラー"), "nmcli not found"},
+      {"nmcli fails otherwise", false, 2, Sjis("エラー"), Sjis("エラー"), "nmcli failed with exit status 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,10 +174,25 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialled) {
     if (c.failure != 0) w.nmcli->Fail(c.failure, "NetworkManager is not running.");
     w.Open();
     EXPECT_EQ(w.Items(1045), std::vector<std::string>{c.item});
+    const std::string log = w.dlg->GetDlgItem(1021).GetText();
+    if (c.reason.empty()) {
+      EXPECT_EQ(log, "");
+    } else {
+      EXPECT_EQ(Count(log, c.reason), 1) << log;
+    }
     w.WaitingStart();
 
     w.Command(kDialButton);
     EXPECT_EQ(w.Word(), c.word);
+    // The reason stands in the log once; a log emptied since (a transfer run
+    // empties it) gets it again.
+    EXPECT_EQ(w.dlg->GetDlgItem(1021).GetText(), log);
+    w.dlg->m_strLog.clear();
+    w.dlg->GetDlgItem(1021).SetText("");
+    w.Command(kDialButton);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(Count(w.dlg->GetDlgItem(1021).GetText(), c.reason), 1);
+    }
     EXPECT_EQ(w.Button().GetText(), Sjis("RAS接続"));
     EXPECT_TRUE(w.Button().IsEnabled());
     EXPECT_EQ(g_bRasConnected, 0);

@@ -59,10 +59,11 @@ TEST(MainDlgLayout, TheRememberedRectangleRestoresPositionAndHeight) {
   EXPECT_EQ(r.bottom - r.top, 121);
   EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定表示"));
   EXPECT_TRUE(dlg.IsWindowVisible());
-  // Saved again as it is.
+  // Saved again as it is, with the window's own fixed width.
   dlg.SaveSettings();
   const std::string saved = tests::ReadFile(cwd.file("TAVEK.INI"));
-  EXPECT_NE(saved.find("X1=40\r\nX2=470\r\nY1=30\r\nY2=151\r\n"), std::string::npos) << saved;
+  const std::string x2 = std::to_string(40 + r.right - r.left);
+  EXPECT_NE(saved.find("X1=40\r\nX2=" + x2 + "\r\nY1=30\r\nY2=151\r\n"), std::string::npos) << saved;
 }
 
 TEST(MainDlgLayout, NoRememberedPositionOpensExpandedAndVisibleEvenInNotificationAreaMode) {
@@ -137,6 +138,76 @@ TEST(MainDlgLayout, ATinyOrUnmappedRectangleIsNeitherSavedNorUsed) {
   dlg.SaveSettings();
   EXPECT_EQ(g_rcMain.left, 30);
   EXPECT_NE(tests::ReadFile(cwd.file("TAVEK.INI")).find("X1=30\r\n"), std::string::npos);
+}
+
+int OuterWidth(const CMainDlg& dlg) {
+  const RECT r = dlg.GetWindowRect();
+  return r.right - r.left;
+}
+
+TEST(MainDlgLayout, KeepsTheFixedSizeOfEachLayout) {
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  QWidget* window = dlg.GetDlgItem(1000).widget()->window();
+  EXPECT_EQ(window->windowType(), Qt::Window);  // a window of its own, not a dialog of another
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  const int width = OuterWidth(dlg);
+  for (int height : {121, 523}) {
+    SCOPED_TRACE(height);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), 0);
+    ASSERT_EQ(OuterHeight(dlg), height);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    window->resize(window->width() + 200, window->height() + 200);  // the user drags a corner
+    EXPECT_EQ(OuterHeight(dlg), height);
+    EXPECT_EQ(OuterWidth(dlg), width);
+    dlg.ShowWindow(SW_SHOWMAXIMIZED);
+    window->setWindowState(Qt::WindowMaximized);  // as a window manager may ask
+    platform::ProcessPendingMessages();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(OuterHeight(dlg), height);
+    EXPECT_EQ(OuterWidth(dlg), width);
+    dlg.SaveSettings();
+    EXPECT_EQ(g_rcMain.bottom - g_rcMain.top, height);
+    EXPECT_EQ(g_rcMain.right - g_rcMain.left, width);
+  }
+}
+
+TEST(MainDlgLayout, ARememberedRectangleOfAnotherSizeOpensInItsLayoutsSize) {
+  // A rectangle saved while the window was maximised or resized by hand.
+  struct Case {
+    const char* setting;
+    int height;
+  };
+  for (const Case& c : {Case{"1", 523}, Case{"0", 121}}) {
+    SCOPED_TRACE(c.setting);
+    tests::CurrentDirectory cwd;
+    tests::WriteFile(cwd.file("TAVEK.INI"), std::string("[Position etc]\r\nSetting=") + c.setting +
+                                                "\r\nX1=30\r\nX2=800\r\nY1=10\r\nY2=590\r\n");
+    CMainDlg dlg;
+    dlg.Create();
+    const RECT r = dlg.GetWindowRect();
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(dlg.GetDlgItem(1000).widget()->window()->width(), dlg.DluToPixelX(211));
+    EXPECT_EQ(r.bottom - r.top, c.height);
+  }
+}
+
+TEST(MainDlgLayout, ASaveWhileMinimisedKeepsTheRememberedRectangle) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"),
+                   "[Position etc]\r\nSetting=0\r\nX1=40\r\nX2=462\r\nY1=30\r\nY2=151\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  dlg.ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(dlg.IsIconic());
+  // Where a desktop puts a minimised window says nothing of where it stands.
+  dlg.GetDlgItem(1000).widget()->window()->move(-32000, -32000);
+  dlg.SaveSettings();
+  const std::string saved = tests::ReadFile(cwd.file("TAVEK.INI"));
+  EXPECT_NE(saved.find("X1=40\r\nX2=462\r\nY1=30\r\nY2=151\r\n"), std::string::npos) << saved;
 }
 
 TEST(MainDlgLayout, Screenshots) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <vector>
 
@@ -11,8 +14,11 @@
 #include "ui/window_messages.h"
 #include "dialup/dialup.h"
 #include "notify/transfer_run.h"
+#include "platform/remote_access.h"
 #include "platform/text.h"
 #include "platform/tray.h"
+#include "support/fake_nmcli.h"
+#include "support/modal.h"
 #include "support/temp_dir.h"
 #include "ui/main_dlg.h"
 
@@ -78,6 +84,61 @@ TEST(TrayIcon, ResultIconsLastThreeMinutesFromTheLastResult) {
   dlg.SendMessage(WM_TIMER, TIMER_TRAY_RESULT, 0);
   EXPECT_EQ(platform::TrayIconResource(dlg, 1), 128);
   EXPECT_FALSE(dlg.IsTimerRunning(TIMER_TRAY_RESULT));
+}
+
+TEST(TrayIcon, ASecondResultWithinTheThreeMinutesStartsThemAgain) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"), "[Others Option]\r\nTasktray Check=1\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  dlg.ShowTrayResult(true);
+  EXPECT_GT(dlg.TimerRemainingMs(TIMER_TRAY_RESULT), 179000);
+  tests::WaitFor([] { return false; }, 1500);
+  const int before = dlg.TimerRemainingMs(TIMER_TRAY_RESULT);
+  EXPECT_LT(before, 179000);
+  dlg.ShowTrayResult(false);
+  EXPECT_GT(dlg.TimerRemainingMs(TIMER_TRAY_RESULT), 179000);
+  EXPECT_EQ(platform::TrayIconResource(dlg, 1), 146);
+}
+
+// The popup's dial, version and help commands run what their buttons run.
+TEST(TrayMenu, DialVersionAndHelpCommandsRunTheirButtonsOperations) {
+  tests::FakeNmcli nmcli;
+  nmcli.SetProfiles({"ISP A:u1:gsm"});
+  nmcli.SetActivation({"connected"});
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  // 32777 while connected does nothing; while not connected it dials.
+  g_bRasConnected = 1;
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_DIAL, 0), 0);
+  EXPECT_EQ(dlg.GetDlgItem(1048).GetText(), "");
+  g_bRasConnected = 0;
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_DIAL, 0), 0);
+  EXPECT_EQ(g_bRasConnected, 1);
+  EXPECT_EQ(dlg.GetDlgItem(1037).GetText(), Sjis("RAS切断"));
+  EXPECT_TRUE(tests::WaitFor([&] { return nmcli.UpDone(); }, 10000));
+  platform::CancelDialNotificationsFor(&dlg);
+  g_bRasConnected = 0;
+  g_Dialup.m_hConn = 0;
+
+  // 32779: the version dialog.
+  std::string caption;
+  tests::WhenModal<QDialog>([&](QDialog* d) {
+    caption = platform::text::FromQString(d->windowTitle());
+    d->reject();
+  });
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_VERSION, 0), 0);
+  EXPECT_EQ(caption, Sjis("ﾊﾞｰｼﾞｮﾝ情報"));
+
+  // 9: help; beside the test there is no manual, which the message box says.
+  QString shown;
+  tests::WhenModal<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text();
+    box->buttons().first()->click();
+  });
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_HELP, 0), 0);
+  EXPECT_TRUE(shown.contains(QStringLiteral("manual/tavek.html"))) << shown.toStdString();
 }
 
 TEST(TrayIcon, UntickingTheOptionRemovesTheIconForGood) {
