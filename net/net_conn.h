@@ -55,8 +55,10 @@ class CNetConn {
   // connection still open.
   void Close(int mode);
   // What is waiting on the socket, at most 4096 bytes, up to a zero byte; empty
-  // when nothing could be read.
-  std::string Receive(platform::SOCKET sock);
+  // when nothing could be read. closed (when given) tells whether the
+  // connection is gone: the end of the stream (m_nLastError 0) or an error
+  // (m_nLastError the error); nothing waiting is not an end.
+  std::string Receive(platform::SOCKET sock, bool* closed = nullptr);
   // The reply's first character as a decimal digit; 0 when it is none.
   static int GetReplyCode(std::string_view reply);
 
@@ -64,6 +66,8 @@ class CNetConn {
   platform::SOCKET m_sockListen = platform::INVALID_SOCKET;
   platform::SOCKET m_sockData = platform::INVALID_SOCKET;
   platform::SOCKADDR_IN m_addr;  // the server for Connect, then the data port
+
+  int m_nLastError = 0;  // why the last Receive found the connection gone
 
   platform::Window* m_hWndOwner = nullptr;
   unsigned char m_hostBuf[1024] = {};

@@ -56,9 +56,14 @@ void CNetConn::Close(int mode) {
   CloseSocket(m_sockData);
 }
 
-std::string CNetConn::Receive(SOCKET sock) {
+std::string CNetConn::Receive(SOCKET sock, bool* closed) {
   char buf[4096] = {};
   const int n = platform::recv(sock, buf, sizeof buf);
+  if (closed != nullptr) {
+    const int error = n < 0 ? platform::WSAGetLastError() : 0;
+    *closed = n == 0 || (n < 0 && error != WSAEWOULDBLOCK);
+    m_nLastError = error;
+  }
   if (n <= 0) return {};
   return std::string(buf, strnlen(buf, static_cast<std::size_t>(n)));
 }

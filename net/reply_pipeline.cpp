@@ -1,38 +1,120 @@
 #include "net/reply_pipeline.h"
 
+#include <cstring>
+
 #include "net/net_conn.h"
 #include "platform/sockets.h"
-#include "settings/text_fields.h"
 
 std::string g_strReply;
 
-bool IsReplyComplete(std::string_view text) {
-  std::string last;
-  for (int i = 1;; ++i) {
-    std::string field = GetField(text, '\n', i);
-    if (field.empty()) break;
-    last = std::move(field);
-  }
-  if (last.size() >= 4 && last[3] == '-') return false;
-  return !text.empty() && text.back() == '\n';
+void ReplyAssembler::Append(std::string_view bytes) {
+  if (scanned_ > text_.size()) Clear();  // the text was emptied behind its back
+  text_.append(bytes);
 }
 
-void ReplyPipeline::OnSocketEvent(long event) {
+void ReplyAssembler::Scan() {
+  if (scanned_ > text_.size() || searchFrom_ > text_.size()) {
+    scanned_ = searchFrom_ = 0;
+    inMultiLine_ = false;
+  }
+  for (;;) {
+    const std::size_t lf = text_.find('\n', searchFrom_);
+    if (lf == std::string::npos) {
+      searchFrom_ = text_.size();
+      return;
+    }
+    std::string_view line(text_.data() + scanned_, lf - scanned_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ScanLine(line);
+    scanned_ = searchFrom_ = lf + 1;
+  }
+}
+
+void ReplyAssembler::ScanLine(std::string_view line) {
+  if (inMultiLine_) {
+    // The last line: the code, then a blank (or nothing more).
+    if (line.size() >= 3 && std::memcmp(line.data(), code_, 3) == 0 && (line.size() == 3 || line[3] == ' ')) {
+      inMultiLine_ = false;
+    }
+    return;
+  }
+  if (line.size() >= 4 && line[3] == '-') {
+    inMultiLine_ = true;
+    std::memcpy(code_, line.data(), 3);
+  }
+}
+
+bool ReplyAssembler::Complete() {
+  Scan();
+  return !text_.empty() && !inMultiLine_ && scanned_ == text_.size();
+}
+
+std::string ReplyAssembler::Take() {
+  std::string text = std::move(text_);
+  Clear();
+  return text;
+}
+
+void ReplyAssembler::Clear() {
+  text_.clear();
+  scanned_ = searchFrom_ = 0;
+  inMultiLine_ = false;
+}
+
+bool IsReplyComplete(std::string_view text) {
+  std::string copy(text);
+  return ReplyAssembler(copy).Complete();
+}
+
+void ReplyPipeline::OnSocketEvent(std::uintptr_t socket, long event, int error) {
+  if (socket != conn_.m_sockCtrl) return;
   if (event == platform::kFdRead) {
     Read();
   } else if (event == platform::kFdWrite) {
     HandOver();
+  } else if (event == platform::kFdConnect) {
+    if (error == 0) {
+      upSocket_ = socket;
+    } else if (sink_.WantsReplies()) {
+      Lose(ConnectionLoss::ConnectFailed);
+    }
   }
 }
 
 void ReplyPipeline::Read() {
   if (!sink_.WantsReplies()) return;  // the data stays unread
-  g_strReply += conn_.Receive(conn_.m_sockCtrl);
+  bool closed = false;
+  const std::string bytes = conn_.Receive(conn_.m_sockCtrl, &closed);
+  if (!bytes.empty()) upSocket_ = conn_.m_sockCtrl;
+  replies_.Append(bytes);
+  if (closed) {
+    if (upSocket_ != conn_.m_sockCtrl) {
+      Lose(ConnectionLoss::ConnectFailed);
+    } else {
+      Lose(conn_.m_nLastError == 0 ? ConnectionLoss::Closed : ConnectionLoss::Reset);
+    }
+    return;
+  }
+  if (!replies_.Complete() && g_strReply.size() > kReplyLimit) {
+    replies_.Clear();
+    Lose(ConnectionLoss::ReplyTooLong);
+    return;
+  }
   // A reply other than a preliminary one during a wait means that the server
   // will not take part in the wait any more, which then ends.
-  if (platform::WSAIsBlocking() && IsReplyComplete(g_strReply) && CNetConn::GetReplyCode(g_strReply) != 1) {
+  if (platform::WSAIsBlocking() && replies_.Complete() && CNetConn::GetReplyCode(g_strReply) != 1) {
     platform::WSACancelBlockingCall();
   }
+  HandOver();
+}
+
+// The loss is reported after the replies that came before it; a wait in
+// progress ends, since no reply can come to end it otherwise.
+void ReplyPipeline::Lose(ConnectionLoss why) {
+  lost_ = true;
+  loss_ = why;
+  lostSocket_ = conn_.m_sockCtrl;
+  if (platform::WSAIsBlocking()) platform::WSACancelBlockingCall();
   HandOver();
 }
 
@@ -40,13 +122,19 @@ void ReplyPipeline::HandOver() {
   // The step that waits hands over what was held once its call has returned:
   // it runs inside the loop below.
   if (platform::WSAIsBlocking()) return;
-  if (platform::HasUnsentData(conn_.m_sockCtrl)) return;
-  while (sink_.WantsReplies() && IsReplyComplete(g_strReply)) {
+  if (platform::HasUnsentData(conn_.m_sockCtrl) && !lost_) return;
+  while (sink_.WantsReplies() && replies_.Complete()) {
     // Taken out before the step runs: what arrives during the step is the next reply.
-    const std::string reply = std::move(g_strReply);
-    g_strReply.clear();
-    sink_.OnReply(reply);
+    sink_.OnReply(replies_.Take());
+  }
+  if (lost_) {
+    lost_ = false;
+    replies_.Clear();
+    if (sink_.WantsReplies() && lostSocket_ == conn_.m_sockCtrl) sink_.OnConnectionLost(loss_);
   }
 }
 
-void ReplyPipeline::Clear() { g_strReply.clear(); }
+void ReplyPipeline::Clear() {
+  replies_.Clear();
+  lost_ = false;
+}

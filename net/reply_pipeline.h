@@ -10,6 +10,8 @@
 // block may still be on its way); FD_WRITE brings the hand-over back then.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,47 @@ class CNetConn;
 // The text received on the control connection since the last complete reply.
 extern std::string g_strReply;
 
-// Whether text holds a complete reply. The last line is the last non-empty LF
-// field before the first empty one. The reply is complete when that line is not
-// a continuation line (its fourth character is not "-") and the text ends with
-// LF. Two replies that arrive together are thus one complete reply.
+// The most that one reply may hold; a server that sends more fails its session.
+constexpr std::size_t kReplyLimit = 64 * 1024;
+
+// Assembles replies from the bytes of a control connection, looking at each
+// byte once however the bytes arrive. A reply is a line, or a multi-line reply:
+// a first line whose fourth character is "-", up to the line that begins with
+// the same three characters followed by a blank (its inner lines may begin with
+// anything). The text is complete when it ends with a whole reply; two replies
+// that arrive together are thus one complete text.
+class ReplyAssembler {
+ public:
+  explicit ReplyAssembler(std::string& text) : text_(text) {}
+
+  void Append(std::string_view bytes);
+  // Whether the text holds whole replies only, and at least one.
+  bool Complete();
+  // The text, which is then empty.
+  std::string Take();
+  void Clear();
+
+ private:
+  void Scan();
+  void ScanLine(std::string_view line);
+
+  std::string& text_;
+  std::size_t scanned_ = 0;     // the whole lines looked at
+  std::size_t searchFrom_ = 0;  // where the next line end is looked for
+  bool inMultiLine_ = false;
+  char code_[3] = {};  // the open multi-line reply's code
+};
+
+// Whether text (as gathered from a control connection) is complete.
 bool IsReplyComplete(std::string_view text);
+
+// Why a control connection can carry no more replies.
+enum class ConnectionLoss {
+  ConnectFailed,  // the connection never came up
+  Closed,         // the server closed it
+  Reset,          // it broke (reset, or another error)
+  ReplyTooLong,   // the server sent more than kReplyLimit without ending its reply
+};
 
 // The session that the replies go to.
 class ReplySink {
@@ -32,24 +70,37 @@ class ReplySink {
   virtual bool WantsReplies() const = 0;
   // One complete reply.
   virtual void OnReply(const std::string& reply) = 0;
+  // The connection is gone (after the replies that came before it).
+  virtual void OnConnectionLost(ConnectionLoss why) = 0;
 };
 
 class ReplyPipeline {
  public:
-  ReplyPipeline(CNetConn& conn, ReplySink& sink) : conn_(conn), sink_(sink) {}
+  ReplyPipeline(CNetConn& conn, ReplySink& sink) : conn_(conn), sink_(sink), replies_(g_strReply) {}
 
   // A WM_SOCKET_EVENT of the control connection: FD_READ reads and hands over,
-  // FD_WRITE (a tail of a send has gone out) hands over what was held.
-  void OnSocketEvent(long event);
-  // Hands every complete reply gathered so far to the sink, unless a blocking
-  // call waits or a send is unfinished.
+  // FD_WRITE (a tail of a send has gone out) hands over what was held, and a
+  // failed FD_CONNECT loses the connection.
+  // Events of any other socket (one closed since, whose messages were still
+  // queued) are ignored.
+  void OnSocketEvent(std::uintptr_t socket, long event, int error);
+  // Hands every complete reply gathered so far to the sink, then a loss of the
+  // connection; nothing while a blocking call waits or a send is unfinished.
   void HandOver();
-  // Drops what has been gathered (a cancelled run).
+  // Drops what has been gathered (a cancelled run, a new connection).
   void Clear();
 
  private:
   void Read();
+  void Lose(ConnectionLoss why);
 
   CNetConn& conn_;
   ReplySink& sink_;
+  ReplyAssembler replies_;
+  // The connection known to have come up: its FD_CONNECT succeeded, or it
+  // delivered bytes. A loss before that is a connection that never came up.
+  std::uintptr_t upSocket_ = 0;
+  bool lost_ = false;
+  std::uintptr_t lostSocket_ = 0;  // the connection that was lost
+  ConnectionLoss loss_ = ConnectionLoss::Closed;
 };

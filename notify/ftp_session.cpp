@@ -61,7 +61,7 @@ void FtpSession::OnResolved() {
 }
 
 void FtpSession::Step(const std::string& reply) {
-  host_.AppendLog(reply);
+  LogReply(reply);
   const int code = CNetConn::GetReplyCode(reply);
   for (const auto& row : kSteps) {
     if (row.Accepts(state_, code)) return (this->*row.action)(reply);
@@ -160,6 +160,16 @@ void FtpSession::SendQuit() {
   state_ = State::Quit;
   g_nFtpStep = STEP_QUIT;
   g_ServerConn.SendCommand("quit", "");
+  // The reply to "quit" is waited for only a short while: what was sent has
+  // been delivered, and a server that hangs up instead is no failure.
+  host_.SetTimeoutTimer(kQuitWaitMs);
+}
+
+void FtpSession::OnConnectionLost(ConnectionLoss why) {
+  if (state_ == State::Quit) return End(std::string());
+  host_.AppendLog(ConnectionLossLine(why));
+  g_nResultFlags |= RESULT_FTP_FAILED;
+  End(std::string());
 }
 
 void FtpSession::Cancel() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/reply_pipeline.h"
 #include "notify/server_session.h"
 
 extern int g_bFtpActive;             // the FTP session owns the server connection
@@ -40,6 +41,11 @@ class FtpSession : public ServerSession {
   void OnResolved();
   // One complete reply; g_nFtpStep has counted it.
   void Step(const std::string& reply);
+  // The connection is gone: before "quit" the session fails at once with a
+  // log line that says why; after it, that is the normal end.
+  void OnConnectionLost(ConnectionLoss why);
+  // "quit" was not answered within kQuitWaitMs: the normal end.
+  void EndAfterQuit() { End(std::string()); }
   // The run's cancel: the sockets closed and the session idle.
   void Cancel();
   // The session's state back to idle; its sockets are the caller's.

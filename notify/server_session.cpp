@@ -1,6 +1,7 @@
 #include "notify/server_session.h"
 
 #include "net/net_conn.h"
+#include "net/reply_pipeline.h"
 #include "notify/server_address.h"
 #include "notify/transfer_host.h"
 
@@ -21,4 +22,20 @@ bool ServerSession::ConnectToResolved(const char* startLine) {
   host_.AppendLog(startLine);
   g_ServerConn.Connect(address, port_);
   return true;
+}
+
+void ServerSession::LogReply(const std::string& reply) {
+  if (reply.size() <= kLogReplyLimit) return host_.AppendLog(reply);
+  host_.AppendLog(reply.substr(0, kLogReplyLimit) + "\r\n[... " + std::to_string(reply.size() - kLogReplyLimit) +
+                  " more bytes of this reply not shown]\r\n");
+}
+
+const char* ConnectionLossLine(ConnectionLoss why) {
+  switch (why) {
+    case ConnectionLoss::ConnectFailed: return "Can't connect to the server!!\r\n";
+    case ConnectionLoss::Closed: return "Connection closed by the server!!\r\n";
+    case ConnectionLoss::Reset: return "Connection reset!!\r\n";
+    case ConnectionLoss::ReplyTooLong: return "Server reply too long!! Connection closed.\r\n";
+  }
+  return "Connection lost!!\r\n";
 }

@@ -3,12 +3,23 @@
 // and the connection to the address that a lookup found.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class TransferHost;
 class TransferRun;
 struct MainSettings;
+
+// How long a session waits for the reply to "quit" before it ends anyway.
+constexpr unsigned kQuitWaitMs = 5000;
+
+// The log line that tells why a connection was lost.
+enum class ConnectionLoss;
+const char* ConnectionLossLine(ConnectionLoss why);
+
+// The most of one reply that goes into the log.
+constexpr std::size_t kLogReplyLimit = 4096;
 
 // The accepted class of a row that takes a reply of any class.
 constexpr int kAnyClass = -1;
@@ -37,6 +48,9 @@ class ServerSession {
   void Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine);
   // A lookup's completion: connects to the address found; false when none was.
   bool ConnectToResolved(const char* startLine);
+  // The reply into the log: at most kLogReplyLimit bytes of it, with a line
+  // that says how much was left out.
+  void LogReply(const std::string& reply);
 
   TransferRun& run_;
   TransferHost& host_;

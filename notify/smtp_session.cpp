@@ -57,7 +57,7 @@ void SmtpSession::OnResolved() {
 }
 
 void SmtpSession::Step(const std::string& reply) {
-  host_.AppendLog(reply);
+  LogReply(reply);
   const int code = CNetConn::GetReplyCode(reply);
   for (const auto& row : kSteps) {
     if (row.Accepts(state_, code)) return (this->*row.action)(reply);
@@ -141,6 +141,16 @@ void SmtpSession::SendQuit() {
   state_ = State::Quit;
   g_nSmtpStep = STEP_QUIT;
   g_ServerConn.SendCommand("quit", "");
+  // The reply to "quit" is waited for only a short while: what was sent has
+  // been delivered, and a server that hangs up instead is no failure.
+  host_.SetTimeoutTimer(kQuitWaitMs);
+}
+
+void SmtpSession::OnConnectionLost(ConnectionLoss why) {
+  if (state_ == State::Quit) return End(std::string());
+  host_.AppendLog(ConnectionLossLine(why));
+  g_nResultFlags |= RESULT_MAIL_FAILED;
+  End(std::string());
 }
 
 void SmtpSession::Cancel() {

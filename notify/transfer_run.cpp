@@ -153,7 +153,15 @@ bool TransferRun::OnHostResolved(std::uint32_t handle) {
   return true;
 }
 
-void TransferRun::OnSocketEvent(long event) { replies_.OnSocketEvent(event); }
+void TransferRun::OnSocketEvent(std::uintptr_t socket, long event, int error) {
+  replies_.OnSocketEvent(socket, event, error);
+}
+
+void TransferRun::OnTimeout() {
+  if (g_bFtpActive != 0 && ftp_.state() == FtpSession::State::Quit) return ftp_.EndAfterQuit();
+  if (g_bSmtpActive != 0 && smtp_.state() == SmtpSession::State::Quit) return smtp_.EndAfterQuit();
+  CancelRun();
+}
 
 bool TransferRun::WantsReplies() const { return g_bFtpActive != 0 || g_bSmtpActive != 0; }
 
@@ -164,6 +172,14 @@ void TransferRun::OnReply(const std::string& reply) {
   } else {
     ++g_nSmtpStep;
     smtp_.Step(reply);
+  }
+}
+
+void TransferRun::OnConnectionLost(ConnectionLoss why) {
+  if (g_bFtpActive != 0) {
+    ftp_.OnConnectionLost(why);
+  } else {
+    smtp_.OnConnectionLost(why);
   }
 }
 

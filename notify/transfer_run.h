@@ -42,8 +42,13 @@ class TransferRun : private ReplySink {
 
   // WM_HOST_RESOLVED for one of the sessions' lookups; false for any other handle.
   bool OnHostResolved(std::uint32_t handle);
-  // WM_SOCKET_EVENT of the server connection (the event from the low word).
-  void OnSocketEvent(long event);
+  // WM_SOCKET_EVENT of the server connection: the socket (wParam), the event
+  // and its error (the low and the high word of lParam).
+  void OnSocketEvent(std::uintptr_t socket, long event, int error);
+  // TIMER_TRANSFER_TIMEOUT: the running session's time-out cancels the run;
+  // once "quit" has been sent, the short wait for its reply ends the session
+  // normally (what was sent has been delivered).
+  void OnTimeout();
 
   void StartFtpSession() { ftp_.Start(); }
   void StartSmtpSession() { smtp_.Start(); }
@@ -71,6 +76,7 @@ class TransferRun : private ReplySink {
  private:
   bool WantsReplies() const override;
   void OnReply(const std::string& reply) override;
+  void OnConnectionLost(ConnectionLoss why) override;
   // Button 1018 back to "手動転送" and the run no longer busy.
   void EndRun();
   void NoFileEnding();

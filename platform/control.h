@@ -26,6 +26,9 @@ class Control {
   int GetCheck() const;
   void SetFocus();
   // Scrolls a multi-line edit to its last line.
+  // Appends to the text of a multi-line edit without setting the whole text
+  // again (the log grows by a reply at a time).
+  void AppendText(std::string_view text);
   void ScrollToEnd();
 
   // List box and drop-down list. Indexes from 0; CB_ERR (-1) for none or failure.

@@ -8,7 +8,7 @@
 void CMainDlg::AppendLog(std::string_view text) {
   m_strLog += text;
   platform::Control log = GetDlgItem(1021);
-  log.SetText(m_strLog);
+  log.AppendText(text);
   log.ScrollToEnd();  // the newest lines stay in view
 }
 

@@ -35,7 +35,9 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnStartHidden();
   }
 
-  if (message == WM_SOCKET_EVENT) m_run->OnSocketEvent(LOWORD(static_cast<WPARAM>(lParam)));
+  if (message == WM_SOCKET_EVENT) {
+    m_run->OnSocketEvent(wParam, LOWORD(static_cast<WPARAM>(lParam)), static_cast<int>(HIWORD(static_cast<WPARAM>(lParam))));
+  }
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);
 
@@ -45,7 +47,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CMainDlg::OnTimer(UINT id) {
   switch (id) {
     case TIMER_MINUTE: OnMinuteTick(); break;
-    case TIMER_TRANSFER_TIMEOUT: CancelRun(); break;
+    case TIMER_TRANSFER_TIMEOUT: m_run->OnTimeout(); break;
     case TIMER_TRAY_RESULT: OnTrayResultTimer(); break;
     default: break;  // not the framework's timer handling either
   }

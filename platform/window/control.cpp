@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -23,6 +25,7 @@ namespace {
 // hold) as long as the user has not changed it.
 constexpr const char* kSetBytes = "tavekSetBytes";
 constexpr const char* kSetShown = "tavekSetShown";
+constexpr const char* kSetRevision = "tavekSetRevision";  // a text edit's document after the set
 
 QString Shown(std::string_view text, bool multiLine) {
   QString s = text::ToQString(text);
@@ -44,6 +47,17 @@ std::string Read(const QWidget* w, const QString& current, bool multiLine) {
   return text::FromQString(s);
 }
 
+// A text edit's document as last set or appended by the program: its revision
+// and its length, which any edit since changes.
+QVariant DocumentStamp(const QPlainTextEdit* p) {
+  return QVariant(QList<QVariant>{p->document()->revision(), p->document()->characterCount()});
+}
+
+bool DocumentUnchanged(const QPlainTextEdit* p) {
+  const QVariant stamp = p->property(kSetRevision);
+  return stamp.isValid() && stamp == DocumentStamp(p);
+}
+
 void Remember(QWidget* w, std::string_view text, const QString& shown) {
   w->setProperty(kSetBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   w->setProperty(kSetShown, shown);
@@ -63,6 +77,7 @@ void Control::SetText(std::string_view text) {
     const QString s = Shown(text, true);
     Remember(p, text, s);
     p->setPlainText(s);
+    p->setProperty(kSetRevision, DocumentStamp(p));
   } else if (auto* l = qobject_cast<QLabel*>(widget_)) {
     const QString s = Shown(text, false);
     Remember(l, text, s);
@@ -84,7 +99,14 @@ void Control::SetText(std::string_view text) {
 std::string Control::GetText() const {
   if (!widget_) return {};
   if (auto* e = qobject_cast<QLineEdit*>(widget_)) return Read(e, e->text(), false);
-  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) return Read(p, p->toPlainText(), true);
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
+    // Unchanged since the program set it: its bytes, without reading the document.
+    if (DocumentUnchanged(p)) {
+      const QByteArray bytes = p->property(kSetBytes).toByteArray();
+      return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    return Read(p, p->toPlainText(), true);
+  }
   if (auto* l = qobject_cast<QLabel*>(widget_)) return Read(l, l->text(), false);
   if (auto* b = qobject_cast<QAbstractButton*>(widget_)) return Read(b, b->text(), false);
   if (auto* g = qobject_cast<QGroupBox*>(widget_)) return Read(g, g->title(), false);
@@ -107,6 +129,34 @@ void Control::SetCheck(int state) {
 int Control::GetCheck() const {
   auto* b = qobject_cast<QAbstractButton*>(widget_);
   return b && b->isChecked() ? 1 : 0;
+}
+
+void Control::AppendText(std::string_view text) {
+  auto* p = qobject_cast<QPlainTextEdit*>(widget_);
+  if (!p) {
+    SetText(GetText() + std::string(text));
+    return;
+  }
+  // What was set is still what the edit shows when its document has not
+  // changed since: the remembered bytes then grow by the text, without reading
+  // the whole document back.
+  const bool ours = DocumentUnchanged(p);
+  QByteArray bytes = ours ? p->property(kSetBytes).toByteArray() : QByteArray();
+  QString shown = ours ? p->property(kSetShown).toString() : QString();
+  if (!ours) {
+    const std::string current = GetText();
+    bytes = QByteArray(current.data(), static_cast<qsizetype>(current.size()));
+    shown = p->toPlainText();
+  }
+  const QString added = Shown(text, true);
+  QTextCursor cursor(p->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(added);
+  bytes.append(text.data(), static_cast<qsizetype>(text.size()));
+  shown += added;
+  p->setProperty(kSetBytes, bytes);
+  p->setProperty(kSetShown, shown);
+  p->setProperty(kSetRevision, DocumentStamp(p));
 }
 
 void Control::ScrollToEnd() {

@@ -42,6 +42,7 @@ TEST(TransferRunCancel, ALookupLeftPendingWritesNothingThatTheNextSessionReads) 
   rig.SetFtp(OwnName() + ":2121", "a.html");
   rig.SetMail(OwnName() + ":2525", "mail.txt");
   rig.Start();
+  ASSERT_TRUE(tests::WaitFor([&] { return calls == 1; }));  // the FTP server's lookup is under way
   rig.run.CancelRun();  // the user's cancel while the FTP server is looked up
   ASSERT_TRUE(rig.WaitUntilIdle());
   // Let the first lookup's thread finish before the source goes.

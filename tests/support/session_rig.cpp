@@ -26,8 +26,10 @@ void RecordingHost::KillTimeoutTimer() { timerWindow_.KillTimer(SessionWindow::k
 LRESULT SessionWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (run != nullptr) {
     if (message == WM_HOST_RESOLVED) run->OnHostResolved(static_cast<std::uint32_t>(wParam));
-    if (message == WM_SOCKET_EVENT) run->OnSocketEvent(LOWORD(static_cast<WPARAM>(lParam)));
-    if (message == WM_TIMER && wParam == kTimeoutTimer) run->CancelRun();
+    if (message == WM_SOCKET_EVENT) {
+      run->OnSocketEvent(wParam, LOWORD(static_cast<WPARAM>(lParam)), static_cast<int>(HIWORD(static_cast<WPARAM>(lParam))));
+    }
+    if (message == WM_TIMER && wParam == kTimeoutTimer) run->OnTimeout();
   }
   return Window::WindowProc(message, wParam, lParam);
 }

@@ -104,10 +104,11 @@ TEST(TransferRun, WithoutFilesOfItsKindEndsWithFileMissing) {
 
 TEST(TransferRun, WithNoStartListOnlyTheMailSessionRuns) {
   tests::FtpServer server;
+  tests::ScriptedServer mailServer("silent");  // the mail session waits for its greeting
   TransferWindow w;
   w.SetFtp(server.address(), "");
   w.SetText(1014, "end.html");
-  w.SetMail("127.0.0.1:1", "mail.txt");
+  w.SetMail(mailServer.address(), "mail.txt");
   w.PressTransfer();
   tests::WaitFor([] { return false; }, 200);
   EXPECT_EQ(g_bFtpActive, 0);
