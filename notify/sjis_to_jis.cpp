@@ -8,6 +8,7 @@ constexpr char kToTwoByte[] = "\x1B$B";
 constexpr char kToAscii[] = "\x1B(B";
 constexpr std::uint16_t kGeta = 0x222E;  // 〓, for a character without a JIS X 0208 code
 
+constexpr bool IsShiftControl(unsigned char b) { return b == 0x1B || b == 0x0E || b == 0x0F; }
 constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); }
 constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
@@ -30,7 +31,9 @@ std::string SjisToJis(std::string_view text) {
     if (b < 0x80) {
       if (twoByte) out += kToAscii;
       twoByte = false;
-      out += static_cast<char>(b);
+      // The shift controls of the encoding itself (ESC, SO, SI) would switch the
+      // reader's mode behind the encoder's back.
+      out += IsShiftControl(b) ? '?' : static_cast<char>(b);
       ++i;
       continue;
     }

@@ -84,6 +84,7 @@ void SmtpSession::NextRecipient(const std::string&) {
   std::string error;
   const std::optional<std::string> address = settings::ReadRecipientAt(g_nItemIndex, &error);
   if (!address) {
+    host_.AppendLog(std::string("Warning!!! Can't read ") + settings::kRecipientFile + ": no mail is sent.\r\n");
     host_.ShowFileError(Sjis("宛先リストを開けません。\n") + settings::kRecipientFile + "\n" + error);
     return;
   }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/text.h"
 #include "settings/text_fields.h"
 #include "platform/files.h"
 
@@ -85,8 +86,17 @@ std::optional<std::string> ReadRecipientAt(int index, std::string* error) {
   File file = File::Open(kRecipientFile, OpenMode::ReadOnly, error);
   if (!file.IsOpen()) return std::nullopt;
   std::string text = file.Read(kRecipientReadLimit);
-  // The mail session's text is the bytes read up to the first zero byte.
-  text.resize(std::min(text.size(), text.find('\0')));
+  // A zero byte would end the list there and leave the recipients after it
+  // without the mail: such a list is refused as a whole.
+  const std::size_t zero = text.find('\0');
+  if (zero != std::string::npos) {
+    if (error != nullptr) {
+      const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n') + 1;
+      *error = platform::text::Sjis("行 ") + std::to_string(line) +
+               platform::text::Sjis(" に 0 のバイトがあります。この行から後の宛先は読めません。");
+    }
+    return std::nullopt;
+  }
   if (index < 0 || index == std::numeric_limits<int>::max()) return std::string();
   return GetField(GetField(text, '\n', index + 1), '\r', 1);
 }

@@ -25,8 +25,9 @@ bool AppendRecipient(std::string_view address, std::string* error = nullptr);
 bool DeleteRecipient(int selected, std::string* error = nullptr);
 
 // The address at index (from 0) for the mail session: the file is opened for
-// reading only and must exist. nullopt when it cannot be opened (error says why);
-// an empty text when there is no such line, or the line is empty.
+// reading only and must exist. nullopt when it cannot be opened, or holds a
+// zero byte in the part that is read (error says why); an empty text when there
+// is no such line, or the line is empty.
 std::optional<std::string> ReadRecipientAt(int index, std::string* error = nullptr);
 
 }  // namespace settings

@@ -121,6 +121,27 @@ TEST(SjisToJis, StaysSevenBitAndLeavesTwoByteModeBeforeEveryLineEnd) {
   }
 }
 
+// A stray ESC $ B (or SO, SI) in the template would leave a reader in
+// two-byte mode at line ends and at the end: the shift controls become "?".
+TEST(SjisToJis, ReplacesTheShiftControlsOfTheEncoding) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"a\x1B$Bb", "a?$Bb\r\n"},
+      {"\x0E" "x\x0F", "?x?\r\n"},
+      {"\x82\xA0\x1B(J", "\x1B$B\x24\x22\x1B(B?(J\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SjisToJis(c.in), c.out) << Hex(c.in);
+  for (int b = 0; b < 0x80; ++b) {
+    if (b == 0) continue;
+    const std::string out = SjisToJis(std::string{'\x1B', '$', 'B', static_cast<char>(b), '\r', '\n'});
+    EXPECT_EQ(out.find('\x1B'), std::string::npos) << Hex(out);
+    EXPECT_EQ(out.find('\x0E'), std::string::npos) << Hex(out);
+    EXPECT_EQ(out.find('\x0F'), std::string::npos) << Hex(out);
+  }
+}
+
 std::string Nkf(const std::string& sjis) {
   QProcess nkf;
   nkf.start("/usr/bin/nkf", {"-S", "-j", "-m0"});

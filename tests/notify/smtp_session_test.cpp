@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/globals.h"
 #include "support/ftp_server.h"
 #include "support/server_process.h"
 #include "support/session_rig.h"
@@ -58,6 +59,26 @@ TEST(SmtpSession, ARefusedRecipientQuitsAtOnceAndSendsNoMail) {
   ASSERT_GE(transcript.size(), 2u);
   EXPECT_EQ(transcript[transcript.size() - 2], "> quit");
   for (const std::string& line : transcript) EXPECT_NE(line, "> data");
+}
+
+// A recipient list with a zero byte in it would reach only the recipients
+// before it: the list is refused, nobody gets the mail, and the run is not a
+// success.
+TEST(SmtpSession, AListWithAZeroByteIsRefusedWithTheLineNamed) {
+  tests::ScriptedServer server("smtp_accept");
+  SessionRig rig;
+  g_nTimeoutSec = 1;
+  tests::WriteFile(rig.cwd.file("MAIL.LST"), std::string("a@example.jp\r\nb@exa\0mple.jp\r\nc@example.jp\r\n", 42));
+  tests::WriteFile(rig.cwd.file("mail.txt"), "text\r\n");
+  rig.SetMail(server.address(), "mail.txt");
+  rig.Start();
+  ASSERT_TRUE(rig.WaitUntilIdle(10000));
+  EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
+  ASSERT_FALSE(rig.host.events.empty());
+  EXPECT_EQ(rig.host.events[0].rfind("file error 宛先リストを開けません。\nMAIL.LST\n行 2 に 0 のバイトがあります", 0), 0u)
+      << rig.host.events[0];
+  EXPECT_NE(rig.host.log.find("Warning!!! Can't read MAIL.LST: no mail is sent.\r\n"), std::string::npos);
+  for (const std::string& line : server.Transcript()) EXPECT_EQ(line.find("rcpt"), std::string::npos) << line;
 }
 
 // FTP refused at "pass", then the mail session runs and delivers: the run

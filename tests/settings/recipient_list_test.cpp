@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -154,10 +156,17 @@ TEST_F(RecipientListTest, ReadRecipientAtTakesTheLineAtIndex) {
     ASSERT_TRUE(got.has_value()) << error;
     EXPECT_EQ(*got, address) << index;
   }
-  // The text ends at a zero byte.
+}
+
+// A zero byte would cut the list short and leave the recipients after it
+// without the mail: the list is refused at every index, with the line named.
+TEST_F(RecipientListTest, ReadRecipientAtRefusesAListWithAZeroByte) {
   Write(std::string("a@x.jp\r\nb@y\0.jp\r\nc@z.jp\r\n", 25));
-  EXPECT_EQ(ReadRecipientAt(1), "b@y");
-  EXPECT_EQ(ReadRecipientAt(2), "");
+  for (int index : {0, 1, 2, 3}) {
+    std::string error;
+    EXPECT_EQ(ReadRecipientAt(index, &error), std::nullopt) << index;
+    EXPECT_NE(error.find(platform::text::Sjis("行 2 に 0 のバイト")), std::string::npos) << error;
+  }
 }
 
 TEST_F(RecipientListTest, ReadRecipientAtNeedsTheFile) {
