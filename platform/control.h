@@ -16,7 +16,6 @@ class Control {
  public:
   Control() = default;
   explicit Control(QWidget* widget) : widget_(widget) {}
-  bool IsValid() const { return widget_ != nullptr; }
 
   void SetText(std::string_view text);
   std::string GetText() const;

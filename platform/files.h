@@ -49,7 +49,6 @@ class File {
   // Reads up to n bytes from the current position.
   std::string Read(std::size_t n);
   bool SeekToEnd();
-  bool SeekToStart();
   // The file's last byte (nullopt for an empty file); leaves the position at the end.
   std::optional<char> LastByte();
   // Writes all of data at the current position.

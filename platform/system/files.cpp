@@ -185,8 +185,6 @@ std::string File::Read(std::size_t n) {
 
 bool File::SeekToEnd() { return IsOpen() && ::lseek(fd_, 0, SEEK_END) >= 0; }
 
-bool File::SeekToStart() { return IsOpen() && ::lseek(fd_, 0, SEEK_SET) == 0; }
-
 std::optional<char> File::LastByte() {
   if (!IsOpen()) return std::nullopt;
   const off_t size = ::lseek(fd_, 0, SEEK_END);

@@ -123,7 +123,7 @@ TEST(Dialog, ControlsSitAtTheirConvertedPositions) {
   EXPECT_TRUE(Widget<QLineEdit>(dlg, 14)->alignment() & Qt::AlignRight);
   EXPECT_TRUE(Widget<QPlainTextEdit>(dlg, 15)->isReadOnly());
   EXPECT_EQ(dlg.GetDlgItem(12).GetText(), "");
-  EXPECT_FALSE(dlg.GetDlgItem(999).IsValid());
+  EXPECT_EQ(dlg.GetDlgItem(999).widget(), nullptr);
   EXPECT_EQ(dlg.GetDlgItem(999).GetText(), "");
 }
 

@@ -131,8 +131,6 @@ TEST(File, ReadWriteCreateKeepsAnExistingFile) {
   EXPECT_EQ(file.Read(100), "line1\r\n");
   ASSERT_TRUE(file.SeekToEnd());
   ASSERT_TRUE(file.Write("line2\r\n"));
-  ASSERT_TRUE(file.SeekToStart());
-  EXPECT_EQ(file.Read(5), "line1");
   file.Close();
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(tests::ReadFile(cwd.file("log.txt")), "line1\r\nline2\r\n");
@@ -151,8 +149,6 @@ TEST(File, TruncateThenWriteReplacesTheContents) {
   ASSERT_TRUE(file.Truncate());
   EXPECT_EQ(file.Read(10), "");
   ASSERT_TRUE(file.Write(replacement));
-  ASSERT_TRUE(file.SeekToStart());
-  EXPECT_EQ(file.Read(replacement.size() + 1), replacement);
   file.Close();
   EXPECT_EQ(tests::ReadFile(cwd.file("data.txt")), replacement);
 }

@@ -145,7 +145,7 @@ TEST(MainDlg, HasEveryControlOfItsTemplateWithItsText) {
   dlg.Create();
   for (const ExpectedControl& c : kExpectedControls) {
     SCOPED_TRACE(c.id);
-    ASSERT_TRUE(dlg.GetDlgItem(c.id).IsValid());
+    ASSERT_NE(dlg.GetDlgItem(c.id).widget(), nullptr);
     EXPECT_TRUE(dlg.GetDlgItem(c.id).widget()->inherits(c.kind)) << dlg.GetDlgItem(c.id).widget()->metaObject()->className();
     const RECT r = dlg.GetDlgItem(c.id).GetRect();
     EXPECT_EQ(r.left, dlg.DluToPixelX(c.x));
