@@ -39,6 +39,9 @@ const StepRow<FtpSession, State> FtpSession::kSteps[] = {
     {State::Quit, kAnyClass, &FtpSession::End},
 };
 
+FtpSession::FtpSession(TransferRun& run, TransferHost& host, MainSettings& settings)
+    : ServerSession(run, host, settings, RESULT_FTP_FAILED) {}
+
 void FtpSession::Start() {
   Reset();
   g_bFtpActive = 1;
@@ -152,24 +155,14 @@ void FtpSession::End(const std::string&) {
 }
 
 void FtpSession::Fail() {
-  g_nResultFlags |= RESULT_FTP_FAILED;
+  g_nResultFlags |= failureFlag_;
   SendQuit();
 }
 
 void FtpSession::SendQuit() {
   state_ = State::Quit;
   g_nFtpStep = STEP_QUIT;
-  g_ServerConn.SendCommand("quit", "");
-  // The reply to "quit" is waited for only a short while: what was sent has
-  // been delivered, and a server that hangs up instead is no failure.
-  host_.SetTimeoutTimer(kQuitWaitMs);
-}
-
-void FtpSession::OnConnectionLost(ConnectionLoss why) {
-  if (state_ == State::Quit) return End(std::string());
-  host_.AppendLog(ConnectionLossLine(why));
-  g_nResultFlags |= RESULT_FTP_FAILED;
-  End(std::string());
+  SendQuitCommand();
 }
 
 void FtpSession::Cancel() {

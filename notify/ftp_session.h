@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "net/reply_pipeline.h"
 #include "notify/server_session.h"
 
 extern int g_bFtpActive;             // the FTP session owns the server connection
@@ -34,24 +33,20 @@ class FtpSession : public ServerSession {
     Quit,      // "quit": any reply ends the session
   };
 
-  using ServerSession::ServerSession;
+  FtpSession(TransferRun& run, TransferHost& host, MainSettings& settings);
 
   void Start();
   // WM_HOST_RESOLVED for g_hLookupFtp.
   void OnResolved();
   // One complete reply; g_nFtpStep has counted it.
   void Step(const std::string& reply);
-  // The connection is gone: before "quit" the session fails at once with a
-  // log line that says why; after it, that is the normal end.
-  void OnConnectionLost(ConnectionLoss why);
-  // "quit" was not answered within kQuitWaitMs: the normal end.
-  void EndAfterQuit() { End(std::string()); }
   // The run's cancel: the sockets closed and the session idle.
   void Cancel();
   // The session's state back to idle; its sockets are the caller's.
   void Reset();
 
   State state() const { return state_; }
+  bool Quitting() const override { return state_ == State::Quit; }
 
  private:
   void SendUser(const std::string& reply);
@@ -63,6 +58,7 @@ class FtpSession : public ServerSession {
   void SendStor(const std::string& reply);
   void Upload(const std::string& reply);
   void End(const std::string& reply);
+  void EndSession() override { End(std::string()); }
   void Fail();
   void SendQuit();
   // Entry k + 1 (from 0) of the run's template list.

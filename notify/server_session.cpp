@@ -4,6 +4,7 @@
 #include "net/reply_pipeline.h"
 #include "notify/server_address.h"
 #include "notify/transfer_host.h"
+#include "notify/transfer_run.h"
 
 void ServerSession::Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine) {
   const ServerAddress server = SplitServerAddress(setting, defaultPort);
@@ -22,6 +23,19 @@ bool ServerSession::ConnectToResolved(const char* startLine) {
   host_.AppendLog(startLine);
   g_ServerConn.Connect(address, port_);
   return true;
+}
+
+void ServerSession::OnConnectionLost(ConnectionLoss why) {
+  if (!Quitting()) {
+    host_.AppendLog(ConnectionLossLine(why));
+    g_nResultFlags |= failureFlag_;
+  }
+  EndSession();
+}
+
+void ServerSession::SendQuitCommand() {
+  g_ServerConn.SendCommand("quit", "");
+  host_.SetTimeoutTimer(kQuitWaitMs);
 }
 
 void ServerSession::LogReply(const std::string& reply) {

@@ -39,10 +39,25 @@ struct StepRow {
 
 class ServerSession {
  public:
-  ServerSession(TransferRun& run, TransferHost& host, MainSettings& settings)
-      : run_(run), host_(host), settings_(settings) {}
+  // failureFlag: the result bit of a refusal (RESULT_FTP_FAILED, RESULT_MAIL_FAILED).
+  ServerSession(TransferRun& run, TransferHost& host, MainSettings& settings, int failureFlag)
+      : run_(run), host_(host), settings_(settings), failureFlag_(failureFlag) {}
+  virtual ~ServerSession() = default;
+
+  // The connection is gone: before "quit" the session fails at once with a
+  // log line that says why; after it, that is the normal end.
+  void OnConnectionLost(ConnectionLoss why);
+  // "quit" was not answered within kQuitWaitMs: the normal end.
+  void EndAfterQuit() { EndSession(); }
+  // Whether "quit" has been sent.
+  virtual bool Quitting() const = 0;
 
  protected:
+  // The session's end: its connection closed, its state idle, the run told.
+  virtual void EndSession() = 0;
+  // Sends "quit"; its reply is waited for only a short while: what was sent
+  // has been delivered, and a server that hangs up instead is no failure.
+  void SendQuitCommand();
   // Looks up the server setting ("host" or "host:port") into handle, or
   // connects at once when it is a dotted address.
   void Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine);
@@ -55,6 +70,7 @@ class ServerSession {
   TransferRun& run_;
   TransferHost& host_;
   MainSettings& settings_;
+  const int failureFlag_;
 
  private:
   int port_ = 0;  // the server's port: the setting's, else the session's default

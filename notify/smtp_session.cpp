@@ -37,6 +37,9 @@ const StepRow<SmtpSession, State> SmtpSession::kSteps[] = {
     {State::Quit, kAnyClass, &SmtpSession::End},
 };
 
+SmtpSession::SmtpSession(TransferRun& run, TransferHost& host, MainSettings& settings)
+    : ServerSession(run, host, settings, RESULT_MAIL_FAILED) {}
+
 void SmtpSession::Start() {
   Reset();
   g_bSmtpActive = 1;
@@ -135,23 +138,13 @@ void SmtpSession::End(const std::string&) {
 
 void SmtpSession::Fail() {
   SendQuit();
-  g_nResultFlags |= RESULT_MAIL_FAILED;
+  g_nResultFlags |= failureFlag_;
 }
 
 void SmtpSession::SendQuit() {
   state_ = State::Quit;
   g_nSmtpStep = STEP_QUIT;
-  g_ServerConn.SendCommand("quit", "");
-  // The reply to "quit" is waited for only a short while: what was sent has
-  // been delivered, and a server that hangs up instead is no failure.
-  host_.SetTimeoutTimer(kQuitWaitMs);
-}
-
-void SmtpSession::OnConnectionLost(ConnectionLoss why) {
-  if (state_ == State::Quit) return End(std::string());
-  host_.AppendLog(ConnectionLossLine(why));
-  g_nResultFlags |= RESULT_MAIL_FAILED;
-  End(std::string());
+  SendQuitCommand();
 }
 
 void SmtpSession::Cancel() {

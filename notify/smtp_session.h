@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "net/reply_pipeline.h"
 #include "notify/server_session.h"
 
 extern int g_bSmtpActive;            // the mail session owns the server connection
@@ -29,24 +28,20 @@ class SmtpSession : public ServerSession {
     Quit,       // "quit": any reply ends the session
   };
 
-  using ServerSession::ServerSession;
+  SmtpSession(TransferRun& run, TransferHost& host, MainSettings& settings);
 
   void Start();
   // WM_HOST_RESOLVED for g_hLookupSmtp.
   void OnResolved();
   // One complete reply; g_nSmtpStep has counted it.
   void Step(const std::string& reply);
-  // The connection is gone: before "quit" the session fails at once with a
-  // log line that says why; after it, that is the normal end.
-  void OnConnectionLost(ConnectionLoss why);
-  // "quit" was not answered within kQuitWaitMs: the normal end.
-  void EndAfterQuit() { End(std::string()); }
   // The run's cancel: the connection closed and the session idle.
   void Cancel();
   // The session's state back to idle; its connection is the caller's.
   void Reset();
 
   State state() const { return state_; }
+  bool Quitting() const override { return state_ == State::Quit; }
 
  private:
   void SendHelo(const std::string& reply);
@@ -55,6 +50,7 @@ class SmtpSession : public ServerSession {
   void SendMail(const std::string& reply);
   void Delivered(const std::string& reply);
   void End(const std::string& reply);
+  void EndSession() override { End(std::string()); }
   void Fail();
   void SendQuit();
 

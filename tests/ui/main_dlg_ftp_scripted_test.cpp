@@ -127,8 +127,9 @@ TEST(FtpStall, TheTimeOutCancelsTheWaitForTheDataConnection) {
 
 TEST(FtpStall, TheCancelButtonEndsTheWaitAndTheMailSessionStillRuns) {
   ScriptedRun run("no_data_connection");
-  // An SMTP server that takes no part: the mail session is still in progress afterwards.
-  run.w.SetMail("127.0.0.1:1", "mail.txt");
+  // An SMTP server that never answers: the mail session is still in progress afterwards.
+  ScriptedServer mailServer("silent");
+  run.w.SetMail(mailServer.address(), "mail.txt");
   bool cancelled = false;
   tests::WhenBlocking([&] {
     run.w.PressTransfer();
