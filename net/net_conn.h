@@ -77,4 +77,3 @@ extern CNetConn g_HostConn;    // lookups of the machine's own name
 extern CNetConn g_ServerConn;  // the servers' names, then the sessions
 
 extern std::uint32_t g_hLookupLocal;  // the pending lookup of the machine's own name
-extern int g_bCopyIpPending;          // copy the address once the refresh has completed

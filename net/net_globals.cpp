@@ -6,6 +6,5 @@ CNetConn g_HostConn;
 CNetConn g_ServerConn;
 
 std::uint32_t g_hLookupLocal = 0;
-int g_bCopyIpPending = 0;
 
 WSADATA g_WsaData;

@@ -2,6 +2,7 @@
 
 #include "dialup/dialup.h"
 #include "net/net_conn.h"
+#include "net/reply_pipeline.h"
 #include "notify/result_words.h"
 #include "notify/run_templates.h"
 #include "notify/transfer_host.h"
@@ -19,10 +20,24 @@ int g_bTransferBusy = 0;
 int g_nResultFlags = 0;
 int g_nItemIndex = 0;
 
+class TransferRun::Replies : public ReplySink {
+ public:
+  explicit Replies(TransferRun& run) : run_(run), pipeline(g_ServerConn, *this) {}
+  bool WantsReplies() const override { return run_.WantsReplies(); }
+  void OnReply(const std::string& reply) override { run_.OnReply(reply); }
+  void OnConnectionLost(ConnectionLoss why) override { run_.OnConnectionLost(why); }
+
+ private:
+  TransferRun& run_;
+
+ public:
+  ReplyPipeline pipeline;
+};
+
 TransferRun::TransferRun(TransferHost& host, MainSettings& settings)
     : host_(host),
       settings_(settings),
-      replies_(g_ServerConn, *this),
+      replies_(std::make_unique<Replies>(*this)),
       ftp_(*this, host, settings),
       smtp_(*this, host, settings) {}
 
@@ -90,7 +105,7 @@ void TransferRun::CancelRun() {
     platform::WSACancelBlockingCall();
     host_.AppendLog("Brockin call canceled!!\r\n");
   }
-  replies_.Clear();
+  replies_->pipeline.Clear();
   if (g_bFtpActive != 0) {
     ftp_.Cancel();
     host_.AppendLog("FTP conection canceled!!\r\n");
@@ -154,7 +169,7 @@ bool TransferRun::OnHostResolved(std::uint32_t handle) {
 }
 
 void TransferRun::OnSocketEvent(std::uintptr_t socket, long event, int error) {
-  replies_.OnSocketEvent(socket, event, error);
+  replies_->pipeline.OnSocketEvent(socket, event, error);
 }
 
 void TransferRun::OnTimeout() {
@@ -187,7 +202,7 @@ void TransferRun::Abandon() {
   host_.KillTimeoutTimer();
   if (platform::WSAIsBlocking()) platform::WSACancelBlockingCall();
   g_ServerConn.Close(1);
-  replies_.Clear();
+  replies_->pipeline.Clear();
   ftp_.Reset();
   smtp_.Reset();
   g_nResultFlags = 0;

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/reply_pipeline.h"
+#include <memory>
+
 #include "notify/ftp_session.h"
 #include "notify/smtp_session.h"
 
@@ -27,10 +28,10 @@ extern int g_bTransferBusy;  // 1 while a run is in progress
 extern int g_nResultFlags;   // failure causes gathered during the run
 extern int g_nItemIndex;     // the running session's current template file or recipient
 
-class TransferRun : private ReplySink {
+class TransferRun {
  public:
   TransferRun(TransferHost& host, MainSettings& settings);
-  ~TransferRun() override;
+  ~TransferRun();
 
   // A starter's part: button 1018 becomes the cancel button, the kind is set
   // and the run is busy. RunTransfer follows (at once, or after the dial).
@@ -74,9 +75,13 @@ class TransferRun : private ReplySink {
   void Abandon();
 
  private:
-  bool WantsReplies() const override;
-  void OnReply(const std::string& reply) override;
-  void OnConnectionLost(ConnectionLoss why) override;
+  // The run as the reply pipeline's sink: the replies go to the session that
+  // owns the server connection.
+  class Replies;
+  friend class Replies;
+  bool WantsReplies() const;
+  void OnReply(const std::string& reply);
+  void OnConnectionLost(ConnectionLoss why);
   // Button 1018 back to "手動転送" and the run no longer busy.
   void EndRun();
   void NoFileEnding();
@@ -84,7 +89,7 @@ class TransferRun : private ReplySink {
 
   TransferHost& host_;
   MainSettings& settings_;
-  ReplyPipeline replies_;
+  std::unique_ptr<Replies> replies_;
   FtpSession ftp_;
   SmtpSession smtp_;
 };

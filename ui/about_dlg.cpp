@@ -1,12 +1,12 @@
 #include "ui/about_dlg.h"
 
 #include "res/version.h"
-#include "net/wsa_data.h"
+#include "notify/connections.h"
 #include "platform/text.h"
 
 CAboutDlg::CAboutDlg()
     : platform::Dialog(IDD),
-      m_strLibVersion(g_WsaData.szDescription),
+      m_strLibVersion(SocketsDescription()),
       m_strVersion(platform::text::Sjis(kVersionLine)) {}
 
 void CAboutDlg::DoDataExchange(platform::DataExchange& dx) {

@@ -1,8 +1,7 @@
 #include "ui/main_dlg.h"
 
 #include "dialup/dialup.h"
-#include "net/net_conn.h"
-#include "net/wsa_data.h"
+#include "notify/connections.h"
 #include "platform/app_name.h"
 #include "platform/message_box.h"
 #include "platform/remote_access.h"
@@ -25,9 +24,7 @@ constexpr UINT WM_PASSWORD_UNREAD = 0x524;
 
 CMainDlg::CMainDlg() : Dialog(IDD) {
   CreateRun();
-  // The sockets service first; its result is not examined: without it the window
-  // still opens and lookups and connections fail in their own ways.
-  WSAStartup(0x0202, &g_WsaData);
+  StartSockets();  // the sockets service first
   settings::LoadSettings(*this);
 
   SetMessageMap({
@@ -103,13 +100,12 @@ bool CMainDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   SetProp(ApplicationName(), 1);
   SetIcon(m_hIcon);
-  g_HostConn.m_hWndOwner = this;
-  g_ServerConn.m_hWndOwner = this;
+  SetConnectionOwner(this);
   SetTimer(TIMER_MINUTE, kMinuteTickMs);
 
   char hostName[80] = {};
   platform::gethostname(hostName, sizeof hostName);
-  g_hLookupLocal = g_HostConn.Lookup(hostName);
+  LookupOwnName(hostName);
 
   FillPhonebookList();
   FillRecipientList();
@@ -163,14 +159,14 @@ void CMainDlg::OnCancel() {
     return;
   }
   SaveSettings();
-  WSACleanup();
+  StopSockets();
   EndDialog(IDCANCEL);
 }
 
 void CMainDlg::OnMenuExit() {
   if (m_bTasktray == 1) DeleteTrayIcon();
   SaveSettings();
-  WSACleanup();
+  StopSockets();
   // The framework's OK: the controls into the members once more, then the end.
   UpdateData(TRUE);
   EndDialog(IDOK);

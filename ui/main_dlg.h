@@ -13,6 +13,8 @@
 #include "platform/dialog.h"
 #include "settings/main_settings.h"
 
+extern int g_bCopyIpPending;  // copy the address once the address refresh has completed
+
 class CMainDlg : public platform::Dialog, public MainSettings {
  public:
   enum { IDD = 102 };

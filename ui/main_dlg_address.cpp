@@ -2,11 +2,13 @@
 // lookup, the user's choice by position, and the copy to the clipboard.
 #include <string>
 
-#include "net/net_conn.h"
+#include "notify/connections.h"
 #include "platform/clipboard.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"
 #include "ui/main_dlg.h"
+
+int g_bCopyIpPending = 0;
 
 namespace {
 
@@ -19,17 +21,14 @@ void CMainDlg::RefreshAddressList() {
   char name[80] = {};
   platform::gethostname(name, sizeof name);
   GetDlgItem(kAddressList).ResetContent();
-  g_hLookupLocal = g_HostConn.Lookup(name);
+  LookupOwnName(name);
 }
 
 void CMainDlg::OnLocalHostResolved() {
   platform::Control list = GetDlgItem(kAddressList);
-  int count = 0;
-  for (;; ++count) {
-    const std::string address = g_HostConn.GetAddressText(count);
-    if (address == kAddressNotDefined) break;
-    list.InsertString(count, address);
-  }
+  const std::vector<std::string> addresses = OwnAddresses();
+  const int count = static_cast<int>(addresses.size());
+  for (int i = 0; i < count; ++i) list.InsertString(i, addresses[static_cast<std::size_t>(i)]);
   // Fewer addresses than ever seen: one placeholder marks the missing ones.
   if (count > g_nMaxAdapterNo) {
     g_nMaxAdapterNo = count - 1;

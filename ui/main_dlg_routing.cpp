@@ -2,8 +2,7 @@
 // commands first, then the default processing (the message map) for every
 // message, handled or not.
 #include "dialup/dialup.h"
-#include "net/net_conn.h"
-#include "net/net_messages.h"
+#include "notify/connections.h"
 #include "res/menu_template.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
@@ -23,20 +22,12 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case ID_MENU_HELP: OnHelp(); break;
       default: break;
     }
-  } else if (message == WM_HOST_RESOLVED) {
-    const auto handle = static_cast<std::uint32_t>(wParam);
-    // A completion of a lookup that a newer one has replaced matches none of these.
-    if (handle == g_hLookupLocal) {
-      OnLocalHostResolved();
-    } else {
-      m_run->OnHostResolved(handle);
-    }
   } else if (message == WM_START_HIDDEN) {
     OnStartHidden();
   }
 
-  if (message == WM_SOCKET_EVENT) {
-    m_run->OnSocketEvent(wParam, LOWORD(static_cast<WPARAM>(lParam)), static_cast<int>(HIWORD(static_cast<WPARAM>(lParam))));
+  if (RouteConnectionMessage(*m_run, message, wParam, lParam) == ConnectionMessage::OwnNameResolved) {
+    OnLocalHostResolved();
   }
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);

@@ -11,6 +11,7 @@
 
 #include "net/net_conn.h"
 #include "net/net_messages.h"
+#include "net/reply_pipeline.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"
 #include "support/fake_adapters.h"
