@@ -1,8 +1,9 @@
 #include "ui/about_dlg.h"
 
-#include "res/version.h"
 #include "notify/connections.h"
 #include "platform/text.h"
+#include "res/version.h"
+#include "ui/control_ids.h"
 
 CAboutDlg::CAboutDlg()
     : platform::Dialog(IDD),
@@ -10,6 +11,6 @@ CAboutDlg::CAboutDlg()
       m_strVersion(platform::text::Sjis(kVersionLine)) {}
 
 void CAboutDlg::DoDataExchange(platform::DataExchange& dx) {
-  platform::DDX_Text(dx, 1035, m_strLibVersion);
-  platform::DDX_Text(dx, 1041, m_strVersion);
+  platform::DDX_Text(dx, IDC_VER_LIBRARY, m_strLibVersion);
+  platform::DDX_Text(dx, IDC_VER_VERSION, m_strVersion);
 }

@@ -6,13 +6,14 @@
 #include "platform/text.h"
 #include "schedule/time_number.h"
 #include "schedule/window_state.h"
+#include "ui/control_ids.h"
 
 using namespace platform;
 using platform::text::Sjis;
 
 CAppEntryDlg::CAppEntryDlg() : Dialog(IDD) {
   SetMessageMap({
-      OnCommand(1065, [this] { OnBrowse(); }),
+      OnCommand(IDC_ENTRY_BROWSE, [this] { OnBrowse(); }),
   });
 }
 
@@ -23,17 +24,17 @@ const std::string& CAppEntryDlg::BrowseFilter() {
 }
 
 void CAppEntryDlg::DoDataExchange(DataExchange& dx) {
-  DDX_Text(dx, 1062, m_strHour);
-  DDX_Text(dx, 1063, m_strMinute);
-  DDX_Text(dx, 1064, m_strFile);
-  DDX_Text(dx, 1060, m_strParam);
-  DDX_Text(dx, 1061, m_strWorkDir);
-  DDX_CBString(dx, 1036, m_strWindow);
-  DDX_Text(dx, 1066, m_strName);
+  DDX_Text(dx, IDC_ENTRY_HOUR, m_strHour);
+  DDX_Text(dx, IDC_ENTRY_MINUTE, m_strMinute);
+  DDX_Text(dx, IDC_ENTRY_FILE, m_strFile);
+  DDX_Text(dx, IDC_ENTRY_PARAM, m_strParam);
+  DDX_Text(dx, IDC_ENTRY_WORK_DIR, m_strWorkDir);
+  DDX_CBString(dx, IDC_ENTRY_WINDOW, m_strWindow);
+  DDX_Text(dx, IDC_ENTRY_NAME, m_strName);
 }
 
 bool CAppEntryDlg::OnInitDialog() {
-  Control states = GetDlgItem(1036);
+  Control states = GetDlgItem(IDC_ENTRY_WINDOW);
   for (const std::string& state : schedule::WindowStateTexts()) states.AddString(state);
   Dialog::OnInitDialog();
   // The item equal to the member; the first one when none is.
@@ -50,10 +51,10 @@ void CAppEntryDlg::OnBrowse() {
   FileDialog dlg("", "", BrowseFilter());
   if (dlg.DoModal() != IDOK) return;
   m_strFile = dlg.GetPathName();
-  GetDlgItem(1064).SetText(m_strFile);
+  GetDlgItem(IDC_ENTRY_FILE).SetText(m_strFile);
   // The file dialog has made the chosen file's folder the current directory.
   m_strWorkDir = files::GetCurrentDirectory();
-  GetDlgItem(1061).SetText(m_strWorkDir);
+  GetDlgItem(IDC_ENTRY_WORK_DIR).SetText(m_strWorkDir);
 }
 
 void CAppEntryDlg::OnOK() {

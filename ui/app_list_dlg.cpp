@@ -1,13 +1,14 @@
 #include "ui/app_list_dlg.h"
 
-#include "settings/text_fields.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/text.h"
 #include "schedule/program_sections.h"
 #include "schedule/window_state.h"
+#include "settings/text_fields.h"
 #include "ui/app_entry_dlg.h"
+#include "ui/control_ids.h"
 
 using namespace platform;
 using platform::text::Sjis;
@@ -79,17 +80,17 @@ struct Row {
 CAppListDlg::CAppListDlg() : Dialog(IDD) {
   m_strSavedDir = files::GetCurrentDirectoryNative();
   SetMessageMap({
-      OnCommand(3, [this] { OnAdd(); }),
-      OnCommand(5, [this] { OnChange(); }),
-      OnCommand(4, [this] { OnDelete(); }),
-      OnNotify(1061, NM_CLICK, [this] { return OnClickList(); }),
-      OnNotify(1061, NM_DBLCLK, [this] { return OnDblClickList(); }),
+      OnCommand(IDC_LIST_ADD, [this] { OnAdd(); }),
+      OnCommand(IDC_LIST_CHANGE, [this] { OnChange(); }),
+      OnCommand(IDC_LIST_DELETE, [this] { OnDelete(); }),
+      OnNotify(IDC_LIST_VIEW, NM_CLICK, [this] { return OnClickList(); }),
+      OnNotify(IDC_LIST_VIEW, NM_DBLCLK, [this] { return OnDblClickList(); }),
   });
 }
 
 bool CAppListDlg::OnInitDialog() {
   Dialog::OnInitDialog();
-  m_list = GetDlgItem(1061);
+  m_list = GetDlgItem(IDC_LIST_VIEW);
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
     m_list.InsertColumn(c, Sjis(kColumns[c].heading), kColumns[c].width);
   }

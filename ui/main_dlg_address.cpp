@@ -6,13 +6,13 @@
 #include "platform/clipboard.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
 int g_bCopyIpPending = 0;
 
 namespace {
 
-constexpr int kAddressList = 1036;
 const char kPlaceholder[] = "0.0.0.0";
 
 }  // namespace
@@ -20,12 +20,12 @@ const char kPlaceholder[] = "0.0.0.0";
 void CMainDlg::RefreshAddressList() {
   char name[80] = {};
   platform::gethostname(name, sizeof name);
-  GetDlgItem(kAddressList).ResetContent();
+  GetDlgItem(IDC_ADDRESS_LIST).ResetContent();
   LookupOwnName(name);
 }
 
 void CMainDlg::OnLocalHostResolved() {
-  platform::Control list = GetDlgItem(kAddressList);
+  platform::Control list = GetDlgItem(IDC_ADDRESS_LIST);
   const std::vector<std::string> addresses = OwnAddresses();
   const int count = static_cast<int>(addresses.size());
   for (int i = 0; i < count; ++i) list.InsertString(i, addresses[static_cast<std::size_t>(i)]);
@@ -42,7 +42,7 @@ void CMainDlg::OnLocalHostResolved() {
   }
 }
 
-void CMainDlg::OnSelChangeAddress() { g_nAdapterNo = GetDlgItem(kAddressList).GetCurSel(); }
+void CMainDlg::OnSelChangeAddress() { g_nAdapterNo = GetDlgItem(IDC_ADDRESS_LIST).GetCurSel(); }
 
 void CMainDlg::CopyAddressToClipboard() {
   UpdateData(TRUE);

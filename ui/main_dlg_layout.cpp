@@ -1,11 +1,12 @@
 // The main window's placement: the remembered position at start, the compact and
 // expanded layouts, and hiding into the notification area.
-#include "ui/window_messages.h"
 #include "platform/text.h"
 #include "platform/tray.h"
 #include "settings/globals.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 #include "ui/window_layout.h"
+#include "ui/window_messages.h"
 
 using platform::text::Sjis;
 
@@ -45,14 +46,14 @@ void CMainDlg::PlaceWindow() {
     // notification-area mode. The normal rectangle is filled by the next hide or
     // layout change.
     g_bSettingsShown = 1;
-    GetDlgItem(1040).SetText(Sjis("設定非表示"));
+    GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis("設定非表示"));
     return;
   }
   // The window has the fixed height of its layout: a rectangle saved while it
   // was maximised or resized by hand gives only its place.
   g_rcMain.bottom = g_rcMain.top + (g_bSettingsShown != 0 ? kExpandedHeight : kCompactHeight);
   g_wpMain.rcNormalPosition = g_rcMain;
-  GetDlgItem(1040).SetText(Sjis(g_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
+  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(g_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
   // Without a notification area there is no icon to bring a hidden window back:
   // it starts shown.
   if (m_bTasktray == 1 && platform::TrayAvailable()) {
@@ -67,7 +68,7 @@ void CMainDlg::PlaceWindow() {
 void CMainDlg::OnSettingsToggle() {
   g_rcMain = GetWindowRect();
   const bool collapse = g_bSettingsShown != 0;
-  GetDlgItem(1040).SetText(Sjis(collapse ? "設定表示" : "設定非表示"));
+  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(collapse ? "設定表示" : "設定非表示"));
   for (int d = kLayoutStep; d <= kLayoutTravel; d += kLayoutStep) {
     g_rcMain.bottom = g_rcMain.top + (collapse ? kExpandedHeight - d : kCompactHeight + d);
     g_wpMain.rcNormalPosition = g_rcMain;

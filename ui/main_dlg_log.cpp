@@ -3,11 +3,12 @@
 
 #include "platform/clock.h"
 
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
 void CMainDlg::AppendLog(std::string_view text) {
   m_strLog += text;
-  platform::Control log = GetDlgItem(1021);
+  platform::Control log = GetDlgItem(IDC_LOG);
   log.AppendText(text);
   log.ScrollToEnd();  // the newest lines stay in view
 }
@@ -19,6 +20,8 @@ std::string CMainDlg::GetTimeSuffix() {
   return buf;
 }
 
-void CMainDlg::ShowStatus(std::string_view word) { GetDlgItem(1048).SetText(std::string(word) + GetTimeSuffix()); }
+void CMainDlg::ShowStatus(std::string_view word) {
+  GetDlgItem(IDC_STATUS).SetText(std::string(word) + GetTimeSuffix());
+}
 
-void CMainDlg::ClearStatus() { GetDlgItem(1048).SetText(""); }
+void CMainDlg::ClearStatus() { GetDlgItem(IDC_STATUS).SetText(""); }

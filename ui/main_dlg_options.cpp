@@ -4,6 +4,7 @@
 
 #include "notify/transfer_run.h"
 #include "platform/tray.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -16,20 +17,25 @@ void EnableGroup(CMainDlg& dlg, std::initializer_list<int> ids, bool enable) {
 
 void CMainDlg::OnMailCheck() {
   UpdateData(TRUE);
-  EnableGroup(*this, {1022, 1003, 1006, 1005, 1017, 1026, 1025}, m_bMail == 1);
-  // While a run is in progress 1018 is its cancel button and stays as it is.
-  if (g_bTransferBusy == 0) GetDlgItem(1018).Enable(m_bFtp == 1 || m_bMail == 1);
+  EnableGroup(*this,
+              {IDC_SMTP_SERVER, IDC_RECIPIENT_LIST, IDC_RECIPIENT_EDIT, IDC_ADD_RECIPIENT, IDC_START_TEXT,
+               IDC_END_TEXT, IDC_DELETE_RECIPIENT},
+              m_bMail == 1);
+  // While a run is in progress button 1018 is its cancel button and stays as it is.
+  if (g_bTransferBusy == 0) GetDlgItem(IDC_TRANSFER).Enable(m_bFtp == 1 || m_bMail == 1);
 }
 
 void CMainDlg::OnFtpCheck() {
   UpdateData(TRUE);
-  EnableGroup(*this, {1007, 1008, 1009, 1015, 1010, 1014}, m_bFtp == 1);
-  if (g_bTransferBusy == 0) GetDlgItem(1018).Enable(m_bFtp == 1 || m_bMail == 1);
+  EnableGroup(*this,
+              {IDC_FTP_SERVER, IDC_FTP_ACCOUNT, IDC_FTP_PASSWORD, IDC_FTP_DIR, IDC_START_HTML, IDC_END_HTML},
+              m_bFtp == 1);
+  if (g_bTransferBusy == 0) GetDlgItem(IDC_TRANSFER).Enable(m_bFtp == 1 || m_bMail == 1);
 }
 
 void CMainDlg::OnTimerCheck() {
   UpdateData(TRUE);
-  EnableGroup(*this, {1019, 1020, 1023, 1024}, m_bTimer == 1);
+  EnableGroup(*this, {IDC_START_HOUR, IDC_START_MINUTE, IDC_END_HOUR, IDC_END_MINUTE}, m_bTimer == 1);
 }
 
 void CMainDlg::OnTasktrayCheck() {

@@ -2,6 +2,7 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "settings/recipient_list.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -21,7 +22,7 @@ void CMainDlg::FillRecipientList() {
     ReportListError(error);
     return;
   }
-  platform::Control list = GetDlgItem(1003);
+  platform::Control list = GetDlgItem(IDC_RECIPIENT_LIST);
   // Every item goes to the end, so the list keeps the file's order although the
   // list box sorts what is added without a position.
   for (const std::string& line : *lines) list.InsertString(-1, line);
@@ -35,13 +36,13 @@ void CMainDlg::OnAddRecipient() {
     ReportListError(error);
     return;
   }
-  GetDlgItem(1003).InsertString(-1, m_strRecipient);
+  GetDlgItem(IDC_RECIPIENT_LIST).InsertString(-1, m_strRecipient);
   m_strRecipient.clear();
   UpdateData(FALSE);
 }
 
 void CMainDlg::OnDeleteRecipient() {
-  platform::Control list = GetDlgItem(1003);
+  platform::Control list = GetDlgItem(IDC_RECIPIENT_LIST);
   const int selected = list.GetCurSel();
   std::string error;
   if (!settings::DeleteRecipient(selected, &error)) {

@@ -6,31 +6,24 @@
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/text.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
 
 using platform::text::Sjis;
 
-namespace {
-
-constexpr int kAddressList = 1036;
-
-}  // namespace
-
 class CMainDlg::RunHost : public TransferHost {
  public:
-  static constexpr int kTransferButton = 1018;
-  static constexpr int kLog = 1021;
-
+    
   explicit RunHost(CMainDlg& dlg) : dlg_(dlg) {}
 
   void AppendLog(std::string_view text) override { dlg_.AppendLog(text); }
   void ClearLog() override {
     dlg_.m_strLog.clear();
-    dlg_.GetDlgItem(kLog).SetText(dlg_.m_strLog);
+    dlg_.GetDlgItem(IDC_LOG).SetText(dlg_.m_strLog);
   }
   void ShowStatus(std::string_view word) override { dlg_.ShowStatus(word); }
-  void SetTransferButtonText(std::string_view text) override { dlg_.GetDlgItem(kTransferButton).SetText(text); }
+  void SetTransferButtonText(std::string_view text) override { dlg_.GetDlgItem(IDC_TRANSFER).SetText(text); }
   void ShowTrayResult(bool success) override { dlg_.ShowTrayResult(success); }
   void PlayResultSound(const std::string& file) override {
     if (file.empty()) {
@@ -76,7 +69,7 @@ void CMainDlg::OnTransferButton() {
 void CMainDlg::ReadControlsKeepingAddress() {
   const std::string address = m_strAddress;
   UpdateData(TRUE);
-  if (GetDlgItem(kAddressList).GetCount() == 0) m_strAddress = address;
+  if (GetDlgItem(IDC_ADDRESS_LIST).GetCount() == 0) m_strAddress = address;
 }
 
 void CMainDlg::RunTransfer() { m_run->RunTransfer(); }

@@ -5,28 +5,31 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "settings/keys.h"
+#include "ui/control_ids.h"
 
 using namespace platform;
 
 CSoundDlg::CSoundDlg() : Dialog(IDD) {
   m_strSavedDir = files::GetCurrentDirectoryNative();
   m_strGoodSound =
-      GetPrivateProfileString(settings::kSoundOption, settings::kTransGood, "", settings::kTextBuffer, settings::kSettingsFile);
+      GetPrivateProfileString(settings::kSoundOption, settings::kTransGood, "", settings::kTextBuffer,
+                              settings::kSettingsFile);
   m_strFailSound =
-      GetPrivateProfileString(settings::kSoundOption, settings::kTransFail, "", settings::kTextBuffer, settings::kSettingsFile);
+      GetPrivateProfileString(settings::kSoundOption, settings::kTransFail, "", settings::kTextBuffer,
+                              settings::kSettingsFile);
   SetMessageMap({
-      OnCommand(1059, [this] { OnBrowseGood(); }),
-      OnCommand(1060, [this] { OnBrowseFail(); }),
+      OnCommand(IDC_SOUND_BROWSE_GOOD, [this] { OnBrowseGood(); }),
+      OnCommand(IDC_SOUND_BROWSE_FAIL, [this] { OnBrowseFail(); }),
   });
 }
 
 void CSoundDlg::DoDataExchange(DataExchange& dx) {
-  DDX_Text(dx, 1057, m_strFailSound);
-  DDX_Text(dx, 1058, m_strGoodSound);
+  DDX_Text(dx, IDC_SOUND_FAIL, m_strFailSound);
+  DDX_Text(dx, IDC_SOUND_GOOD, m_strGoodSound);
 }
 
-void CSoundDlg::OnBrowseGood() { Browse(m_strGoodSound, 1058); }
-void CSoundDlg::OnBrowseFail() { Browse(m_strFailSound, 1057); }
+void CSoundDlg::OnBrowseGood() { Browse(m_strGoodSound, IDC_SOUND_GOOD); }
+void CSoundDlg::OnBrowseFail() { Browse(m_strFailSound, IDC_SOUND_FAIL); }
 
 // The initial name is the member, not the edit: text typed since the last
 // exchange is not offered.

@@ -1,0 +1,66 @@
+// The control ids of the program's dialogs, named by dialog; the templates in
+// res/ give the same numbers. A number may stand for other controls in other
+// dialogs.
+#pragma once
+
+// The main window (dialog 102).
+constexpr int IDC_FTP_CHECK = 1000;         // FTPで転送
+constexpr int IDC_MAIL_CHECK = 1001;        // メールで通知
+constexpr int IDC_RECIPIENT_LIST = 1003;
+constexpr int IDC_ADD_RECIPIENT = 1005;
+constexpr int IDC_RECIPIENT_EDIT = 1006;
+constexpr int IDC_FTP_SERVER = 1007;
+constexpr int IDC_FTP_ACCOUNT = 1008;
+constexpr int IDC_FTP_PASSWORD = 1009;
+constexpr int IDC_START_HTML = 1010;
+constexpr int IDC_TIMER_CHECK = 1013;
+constexpr int IDC_END_HTML = 1014;
+constexpr int IDC_FTP_DIR = 1015;
+constexpr int IDC_TASKTRAY_CHECK = 1016;
+constexpr int IDC_START_TEXT = 1017;
+constexpr int IDC_TRANSFER = 1018;          // 手動転送 / 転送ｷｬﾝｾﾙ
+constexpr int IDC_START_HOUR = 1019;
+constexpr int IDC_START_MINUTE = 1020;
+constexpr int IDC_LOG = 1021;
+constexpr int IDC_SMTP_SERVER = 1022;
+constexpr int IDC_END_HOUR = 1023;
+constexpr int IDC_END_MINUTE = 1024;
+constexpr int IDC_DELETE_RECIPIENT = 1025;
+constexpr int IDC_END_TEXT = 1026;
+constexpr int IDC_ADDRESS_LIST = 1036;
+constexpr int IDC_DIAL = 1037;              // RAS接続 / RAS切断
+constexpr int IDC_SETTINGS_TOGGLE = 1040;   // 設定表示 / 設定非表示
+constexpr int IDC_VERSION = 1041;
+constexpr int IDC_COPY_ADDRESS = 1042;
+constexpr int IDC_HELP = 1043;
+constexpr int IDC_DIALUP_LIST = 1045;
+constexpr int IDC_RAS_TIMER_CHECK = 1046;
+constexpr int IDC_STATUS = 1048;            // the status line under 結果
+constexpr int IDC_SOUND = 1052;
+constexpr int IDC_APP_LIST = 1053;
+
+// The version dialog (100).
+constexpr int IDC_VER_LIBRARY = 1035;       // the sockets library's description
+constexpr int IDC_VER_VERSION = 1041;       // the version line
+
+// The sound dialog.
+constexpr int IDC_SOUND_FAIL = 1057;
+constexpr int IDC_SOUND_GOOD = 1058;
+constexpr int IDC_SOUND_BROWSE_GOOD = 1059;
+constexpr int IDC_SOUND_BROWSE_FAIL = 1060;
+
+// The scheduled-program list.
+constexpr int IDC_LIST_ADD = 3;
+constexpr int IDC_LIST_DELETE = 4;
+constexpr int IDC_LIST_CHANGE = 5;
+constexpr int IDC_LIST_VIEW = 1061;
+
+// The scheduled-program entry.
+constexpr int IDC_ENTRY_PARAM = 1060;
+constexpr int IDC_ENTRY_WORK_DIR = 1061;
+constexpr int IDC_ENTRY_HOUR = 1062;
+constexpr int IDC_ENTRY_MINUTE = 1063;
+constexpr int IDC_ENTRY_FILE = 1064;
+constexpr int IDC_ENTRY_BROWSE = 1065;
+constexpr int IDC_ENTRY_NAME = 1066;
+constexpr int IDC_ENTRY_WINDOW = 1036;      // the window state
