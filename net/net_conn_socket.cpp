@@ -22,7 +22,8 @@ void CloseSocket(SOCKET& s) {
 int CNetConn::Connect(const std::string& address, int port) {
   CloseSocket(m_sockCtrl);  // one server connection at a time
   m_sockCtrl = platform::socket();
-  platform::WSAAsyncSelect(m_sockCtrl, m_hWndOwner, WM_SOCKET_EVENT, platform::kFdRead | platform::kFdWrite | platform::kFdConnect);
+  platform::WSAAsyncSelect(m_sockCtrl, m_hWndOwner, WM_SOCKET_EVENT,
+                           platform::kFdRead | platform::kFdWrite | platform::kFdConnect);
   m_addr.sin_port = platform::HostToNetwork16(static_cast<std::uint16_t>(port));
   m_addr.sin_addr = platform::inet_addr(address.c_str());
   // Its completion arrives as FD_CONNECT, which is not acted on.

@@ -1,7 +1,7 @@
 #include "support/session_rig.h"
 
 #include "net/net_conn.h"
-#include "net/net_messages.h"
+#include "notify/connections.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
@@ -25,10 +25,7 @@ void RecordingHost::KillTimeoutTimer() { timerWindow_.KillTimer(SessionWindow::k
 
 LRESULT SessionWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (run != nullptr) {
-    if (message == WM_HOST_RESOLVED) run->OnHostResolved(static_cast<std::uint32_t>(wParam));
-    if (message == WM_SOCKET_EVENT) {
-      run->OnSocketEvent(wParam, LOWORD(static_cast<WPARAM>(lParam)), static_cast<int>(HIWORD(static_cast<WPARAM>(lParam))));
-    }
+    RouteConnectionMessage(*run, message, wParam, lParam);
     if (message == WM_TIMER && wParam == kTimeoutTimer) run->OnTimeout();
   }
   return Window::WindowProc(message, wParam, lParam);
