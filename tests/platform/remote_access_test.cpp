@@ -170,9 +170,10 @@ TEST(RasPhonebook, AReadingOffTheGuiThreadServesItsDoneInOrderAndNotAWindowThatW
   platform::Window window;
   auto gone = std::make_unique<platform::Window>();
   std::vector<std::string> done;
-  int runsDuringDone = -1;
   platform::RasReadPhonebook(&window, [&] {
-    const int before = static_cast<int>(nmcli.Calls().size());
+    // What nmcli says now is not read: the reading serves these.
+    nmcli.SetProfiles({});
+    nmcli.SetActive({});
     std::vector<std::string> names;
     EXPECT_EQ(platform::RasEnumEntries(names), 0u);
     EXPECT_EQ(names.size(), 4u);
@@ -180,7 +181,6 @@ TEST(RasPhonebook, AReadingOffTheGuiThreadServesItsDoneInOrderAndNotAWindowThatW
     EXPECT_EQ(platform::RasEnumConnections(active), 0u);
     ASSERT_EQ(active.size(), 1u);
     EXPECT_EQ(active[0].entryName, "My ISP:1");
-    runsDuringDone = static_cast<int>(nmcli.Calls().size()) - before;
     done.push_back("first");
   });
   platform::RasReadPhonebook(gone.get(), [&] { done.push_back("gone"); });
@@ -190,7 +190,6 @@ TEST(RasPhonebook, AReadingOffTheGuiThreadServesItsDoneInOrderAndNotAWindowThatW
   gone.reset();
   ASSERT_TRUE(tests::WaitFor([&] { return done.size() == 2; }, 10000));
   EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(runsDuringDone, 0);  // the reading served them
 }
 
 TEST(RasPhonebook, ReportsWhyItCannotBeRead) {
