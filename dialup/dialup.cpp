@@ -1,5 +1,6 @@
 #include "dialup/dialup.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/register_message.h"
@@ -12,6 +13,10 @@ CDialup g_Dialup;
 
 int g_bRasConnected = 0;
 int g_bDialForTransfer = 0;
+
+void CDialup::ReadPhonebook(platform::Window* window, std::function<void()> done) {
+  platform::RasReadPhonebook(window, std::move(done));
+}
 
 namespace {
 
@@ -44,7 +49,8 @@ int CDialup::Dial(const std::string& entryName, platform::Window* window) {
   m_nDialEventMsg = platform::RegisterWindowMessage("RasDialEvent");
   if (m_nDialEventMsg == 0) m_nDialEventMsg = kFallbackDialEventMsg;
   m_hConn = 0;
-  if (platform::RasDial(entryName, window, m_nDialEventMsg, m_hConn) == 0) return 1;
+  m_nLastError = platform::RasDial(entryName, window, m_nDialEventMsg, m_hConn);
+  if (m_nLastError == 0) return 1;
   platform::RasHangUp(m_hConn);  // a handle the service may have handed out
   m_hConn = 0;
   return 0;
@@ -54,6 +60,8 @@ void CDialup::HangUp() {
   platform::RasHangUp(m_hConn);
   m_hConn = 0;
 }
+
+void CDialup::EndReports() { platform::RasEndReports(m_hConn); }
 
 bool FindActiveConnection(CDialup& dialup, const std::string& entryName) {
   for (int i = 0;; ++i) {

@@ -71,6 +71,14 @@ void TransferRun::RunTransfer() {
   }
 }
 
+// RESULT_DIAL_FAILED has no result word: the status line keeps the dial-up's.
+void TransferRun::DialFailed(std::string_view reason) {
+  if (g_bTransferBusy == 0) return;  // already ended (cancelled)
+  host_.AppendLog("Start notification not sent: the dial-up failed (" + std::string(reason) + ").\r\n");
+  g_nResultFlags |= RESULT_DIAL_FAILED;
+  ShowRunResult();
+}
+
 void TransferRun::NoFileEnding() {
   EndRun();
   host_.ShowStatus(Sjis("ファイル無"));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <memory>
 
@@ -17,6 +18,7 @@ class TransferHost;
 struct MainSettings;
 
 // Failure causes gathered in g_nResultFlags during a run; 0 is success.
+constexpr int RESULT_DIAL_FAILED = 0x01;  // the start notification's dial failed; no word of its own
 constexpr int RESULT_FTP_FAILED = 0x02;
 constexpr int RESULT_FTP_NOT_FOUND = 0x04;
 constexpr int RESULT_MAIL_FAILED = 0x10;
@@ -37,6 +39,9 @@ class TransferRun {
   // and the run is busy. RunTransfer follows (at once, or after the dial).
   void BeginRun(int kind);
   void RunTransfer();
+  // The dial that a start notification waited for failed (reason, ASCII, says
+  // why): the run ends as a failed run, with a log line, without a session.
+  void DialFailed(std::string_view reason);
   void CancelRun();
   void ShowRunResult();
   void FinishRun();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,16 @@ struct RasConnection {
   std::string entryName;
 };
 
-// The phonebook's entry names. nmcli runs synchronously (a few seconds at most);
-// one reading serves every call made before control returns to the event loop.
+// Reads the entries and the active connections on a worker thread and returns
+// at once. done runs later on the GUI thread, the readings in the order they
+// were asked for, unless window has gone by then (CancelDialNotificationsFor).
+// While done runs, RasEnumEntries, RasEnumConnections and RasDial use that
+// reading and run no nmcli, so the GUI thread never waits for it.
+void RasReadPhonebook(const Window* window, std::function<void()> done);
+
+// The phonebook's entry names. Outside a reading's done nmcli runs
+// synchronously (a few seconds at most); one reading serves every call made
+// before control returns to the event loop.
 UINT RasEnumEntries(std::vector<std::string>& names);
 
 // The active connections of entries (activating ones included), read like the
@@ -87,7 +96,12 @@ UINT RasDial(std::string_view entryName, Window* window, UINT message, HRASCONN&
 // returns without waiting for it; its dial, if any, reports nothing more.
 UINT RasHangUp(HRASCONN handle);
 
-// Drops the reports still due to window (a window that is being destroyed).
+// The dial behind handle reports nothing more (neither its progress nor the end
+// of its connection); the connection is left as it is.
+void RasEndReports(HRASCONN handle);
+
+// Drops the reports still due to window (a window that is being destroyed): its
+// dials' progress and its phonebook readings.
 void CancelDialNotificationsFor(const Window* window);
 
 }  // namespace platform

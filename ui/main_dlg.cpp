@@ -107,17 +107,11 @@ bool CMainDlg::OnInitDialog() {
   platform::gethostname(hostName, sizeof hostName);
   LookupOwnName(hostName);
 
-  FillPhonebookList();
+  // The window does not wait for nmcli: the phonebook list follows when the
+  // reading arrives.
+  CDialup::ReadPhonebook(this, [this] { OnPhonebookRead(); });
   FillRecipientList();
   UpdateData(TRUE);
-
-  // A connection to the chosen entry that is already up is the program's own.
-  CDialup dialup;
-  if (FindActiveConnection(dialup, m_strRasEntry)) {
-    g_bRasConnected = 1;
-    GetDlgItem(1037).SetText(Sjis("RAS切断"));
-    RefreshAddressList();
-  }
 
   OnMailCheck();
   OnFtpCheck();
@@ -126,6 +120,18 @@ bool CMainDlg::OnInitDialog() {
   PlaceWindow();
   if (!m_strPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
   return true;
+}
+
+void CMainDlg::OnPhonebookRead() {
+  FillPhonebookList();
+  ReadChosenEntry();
+  // A connection to the chosen entry that is already up is the program's own.
+  CDialup dialup;
+  if (FindActiveConnection(dialup, m_strRasEntry)) {
+    g_bRasConnected = 1;
+    GetDlgItem(1037).SetText(Sjis("RAS切断"));
+    RefreshAddressList();
+  }
 }
 
 void CMainDlg::FillPhonebookList() {
@@ -141,6 +147,12 @@ void CMainDlg::FillPhonebookList() {
     if (name == Sjis("ありません") || name == Sjis("エラー")) break;
   }
   list.SetCurSel(g_nDialupAdapterNo < list.GetCount() ? g_nDialupAdapterNo : -1);
+}
+
+void CMainDlg::ReadChosenEntry() {
+  Control list = GetDlgItem(1045);
+  const int sel = list.GetCurSel();
+  m_strRasEntry = sel < 0 ? std::string() : list.GetItemText(sel);
 }
 
 // Says why the phonebook list holds "エラー", unless the log says so already.

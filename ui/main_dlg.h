@@ -72,6 +72,13 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // Says in the log why the phonebook could not be read (once while the log holds it).
   void LogDialupFault();
   std::string m_strDialupFault;  // that line; empty when the phonebook was read
+
+ private:
+  // The dial of the chosen entry, once the phonebook has been read.
+  void DialChosenEntry();
+  unsigned m_nDialupPress = 0;  // ToggleDialup's calls: a dial's reading for an older one is dropped
+
+ public:
   // --- end of dial-up control ---
 
   // --- Minute scheduler (ui/main_dlg_schedule*.cpp) ---
@@ -118,7 +125,9 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void OnPaintIconic();
 
   // Parts of the set-up.
+  void OnPhonebookRead();  // the phonebook list and an entry already connected
   void FillPhonebookList();
+  void ReadChosenEntry();  // m_strRasEntry from list 1045, as UpdateData reads it
   void FillRecipientList();
   void PlaceWindow();
   void HideToTray();

@@ -15,11 +15,22 @@ namespace {
 constexpr int kDialButton = 1037;
 constexpr int kTransferButton = 1018;
 
-// A start notification that waits for the dial stays started without running.
-void ReleaseWaitingStart(CMainDlg& dlg) {
+// A start notification whose dial failed ends as a failed run. Called before
+// the dial-up shows its word, which the status line then keeps.
+void FailWaitingStart(CMainDlg& dlg, const std::string& reason) {
   if (g_bDialForTransfer != 1) return;
-  dlg.GetDlgItem(kTransferButton).Enable(true);
   g_bDialForTransfer = 0;
+  dlg.Run().DialFailed(reason);
+  dlg.GetDlgItem(kTransferButton).Enable(true);
+}
+
+// A hang-up ends the start notification that waits for the dial as the user's
+// cancel does.
+void CancelWaitingStart(CMainDlg& dlg) {
+  if (g_bDialForTransfer != 1) return;
+  g_bDialForTransfer = 0;
+  dlg.GetDlgItem(kTransferButton).Enable(true);
+  dlg.CancelRun();
 }
 
 void StartWaitingStart(CMainDlg& dlg) {
@@ -31,53 +42,71 @@ void StartWaitingStart(CMainDlg& dlg) {
 
 }  // namespace
 
+// A dial begins with a reading of the phonebook and the active connections off
+// the GUI thread, and counts as a dial in progress meanwhile (button 1037
+// disabled, the popup offering the hang-up). A hang-up is shown at once; the
+// connection is looked up and taken down when the reading arrives.
 void CMainDlg::ToggleDialup() {
   UpdateData(TRUE);
   ClearStatus();
   platform::Control button = GetDlgItem(kDialButton);
+  const unsigned press = ++m_nDialupPress;
 
   if (g_bRasConnected == 0) {
     button.SetText(Sjis("RAS切断"));
-    const bool noEntry = m_strRasEntry == Sjis("ありません");
-    if (noEntry || m_strRasEntry == Sjis("エラー")) {
-      ShowStatus(noEntry ? Sjis("接続先未設定") : Sjis("エラー"));
-      if (!noEntry) LogDialupFault();
-      button.SetText(Sjis("RAS接続"));
-      ReleaseWaitingStart(*this);
-      return;
-    }
-    CDialup active;
-    if (FindActiveConnection(active, m_strRasEntry)) {
-      ShowStatus(Sjis("使用中"));
-      button.SetText(Sjis("RAS切断"));
-      g_bRasConnected = 1;
-      StartWaitingStart(*this);
-      return;
-    }
-    ShowStatus(Sjis("ダイアル中"));
-    if (g_Dialup.Dial(m_strRasEntry, this) == 1) {
-      button.Enable(false);
-      button.SetText(Sjis("RAS切断"));
-      g_bRasConnected = 1;
-      return;
-    }
-    ShowStatus(Sjis("ダイアル失敗"));
-    button.SetText(Sjis("RAS接続"));
-    ReleaseWaitingStart(*this);
+    button.Enable(false);
+    g_bRasConnected = 1;
+    CDialup::ReadPhonebook(this, [this, press] {
+      if (press == m_nDialupPress) DialChosenEntry();
+    });
     return;
   }
 
-  CDialup active;
-  if (FindActiveConnection(active, m_strRasEntry)) {
-    active.HangUp();
-    g_Dialup.m_hConn = 0;
-  }
-  g_bRasConnected = 0;
   // A hang-up while the dial is in progress (the popup's command) ends that dial
   // and its reports: the button must not stay disabled.
+  g_Dialup.EndReports();
+  g_bRasConnected = 0;
   button.Enable(true);
   button.SetText(Sjis("RAS接続"));
   ShowStatus(Sjis("切断"));
+  CancelWaitingStart(*this);
+  CDialup::ReadPhonebook(this, [entry = m_strRasEntry] {
+    CDialup active;
+    if (FindActiveConnection(active, entry)) {
+      active.HangUp();
+      g_Dialup.m_hConn = 0;
+    }
+  });
+}
+
+void CMainDlg::DialChosenEntry() {
+  platform::Control button = GetDlgItem(kDialButton);
+  ReadChosenEntry();  // the list is filled by now, even for a dial asked for before
+  const auto notDialled = [&](const std::string& word, const std::string& reason) {
+    g_bRasConnected = 0;
+    button.Enable(true);
+    button.SetText(Sjis("RAS接続"));
+    FailWaitingStart(*this, reason);
+    ShowStatus(word);
+  };
+
+  const bool noEntry = m_strRasEntry == Sjis("ありません");
+  if (noEntry || m_strRasEntry == Sjis("エラー")) {
+    if (!noEntry) LogDialupFault();
+    notDialled(noEntry ? Sjis("接続先未設定") : Sjis("エラー"),
+               noEntry ? "no dial-up entry is set up" : "the dial-up entries cannot be read");
+    return;
+  }
+  CDialup active;
+  if (FindActiveConnection(active, m_strRasEntry)) {
+    ShowStatus(Sjis("使用中"));
+    button.Enable(true);
+    StartWaitingStart(*this);
+    return;
+  }
+  ShowStatus(Sjis("ダイアル中"));
+  if (g_Dialup.Dial(m_strRasEntry, this) == 1) return;  // the outcome arrives through OnDialEvent
+  notDialled(Sjis("ダイアル失敗"), platform::RasGetErrorString(g_Dialup.m_nLastError));
 }
 
 void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
@@ -87,7 +116,7 @@ void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
   if (state == platform::RASCS_LogonNetwork) ShowStatus(Sjis("ログオン済"));
   if (error != 0) {
     button.Enable(true);
-    ReleaseWaitingStart(*this);
+    FailWaitingStart(*this, platform::RasGetErrorString(static_cast<UINT>(error)));
     ShowStatus(Sjis("接続エラー"));
     button.SetText(Sjis("RAS接続"));
     g_bRasConnected = 0;
@@ -96,6 +125,11 @@ void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
   }
   if (state == platform::RASCS_Disconnected) {
     button.Enable(true);
+    // A start still waiting: the line went down before it connected.
+    if (g_bDialForTransfer == 1) {
+      FailWaitingStart(*this, "the line went down before it connected");
+      ShowStatus(Sjis("接続エラー"));
+    }
     RefreshAddressList();
   }
   if (state == platform::RASCS_Connected) {

@@ -256,7 +256,13 @@ UINT RasHangUp(HRASCONN handle) {
   return nmcli::StartDetached(nmcli::DownCommand(*uuid)) ? 0 : RAS_ERROR_NO_NMCLI;
 }
 
+void RasEndReports(HRASCONN handle) {
+  DialService* service = ServicePointer().data();
+  if (service != nullptr) EndDial(service, handle);
+}
+
 void CancelDialNotificationsFor(const Window* window) {
+  remote_access::CancelReadingsFor(window);
   DialService* service = ServicePointer().data();
   if (service == nullptr) return;
   std::vector<Dial*> dials;

@@ -14,22 +14,27 @@ const QStringList kTerse = {"--terse", "--escape", "yes"};
 
 constexpr int kStartTimeoutMs = 5000;
 
-QProcess* NewProcess(const QStringList& args, QObject* parent) {
-  const QString program = QStandardPaths::findExecutable("nmcli");
-  if (program.isEmpty()) return nullptr;
+QProcess* NewProcess(const Program& program, const QStringList& args, QObject* parent) {
+  if (program.path.isEmpty()) return nullptr;
   auto* process = new QProcess(parent);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // Untranslated words, and names printed in UTF-8 whatever the user's locale.
-  env.insert("LC_ALL", "C.UTF-8");
-  process->setProcessEnvironment(env);
+  process->setProcessEnvironment(program.environment);
   process->setStandardInputFile(QProcess::nullDevice());  // never a prompt
   process->setStandardErrorFile(QProcess::nullDevice());
-  process->setProgram(program);
+  process->setProgram(program.path);
   process->setArguments(args);
   return process;
 }
 
+QProcess* NewProcess(const QStringList& args, QObject* parent) { return NewProcess(Find(), args, parent); }
+
 }  // namespace
+
+Program Find() {
+  Program program{QStandardPaths::findExecutable("nmcli"), QProcessEnvironment::systemEnvironment()};
+  // Untranslated words, and names printed in UTF-8 whatever the user's locale.
+  program.environment.insert("LC_ALL", "C.UTF-8");
+  return program;
+}
 
 QStringList ProfilesCommand() {
   return kTerse + QStringList{"--fields", "NAME,UUID,TYPE", "connection", "show", "--order", "name:path"};
@@ -51,8 +56,10 @@ QStringList DownCommand(const std::string& uuid) {
   return {"connection", "down", "uuid", QString::fromStdString(uuid)};
 }
 
-Output Run(const QStringList& args, int timeoutMs) {
-  QProcess* process = NewProcess(args, nullptr);
+Output Run(const QStringList& args, int timeoutMs) { return Run(Find(), args, timeoutMs); }
+
+Output Run(const Program& program, const QStringList& args, int timeoutMs) {
+  QProcess* process = NewProcess(program, args, nullptr);
   if (process == nullptr) return {RAS_ERROR_NO_NMCLI, {}};
   Output result;
   process->start();

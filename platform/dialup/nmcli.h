@@ -3,6 +3,7 @@
 // the names it prints.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
 
@@ -27,8 +28,19 @@ struct Output {
   std::string out;
 };
 
-// Runs nmcli to its end, stopping it after timeoutMs (RAS_ERROR_STALLED).
+// nmcli as found on PATH (empty when it is not there) and the environment it
+// runs with, taken on the calling thread: a worker thread that runs it then
+// reads neither PATH nor the process's environment.
+struct Program {
+  QString path;
+  QProcessEnvironment environment;
+};
+Program Find();
+
+// Runs nmcli to its end, stopping it after timeoutMs (RAS_ERROR_STALLED). The
+// first form finds it first; the second runs on any thread.
 Output Run(const QStringList& args, int timeoutMs);
+Output Run(const Program& program, const QStringList& args, int timeoutMs);
 
 // Starts nmcli with its output read through the process; nullptr when it cannot
 // be started (nmcli not on PATH, or the start failed).

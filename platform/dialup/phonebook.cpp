@@ -1,14 +1,20 @@
 // The phonebook read from nmcli: its terse output parsed, the entries and the
-// active connections (RasEnumEntries, RasEnumConnections), and the handles
-// that connections keep for the process's life.
+// active connections (RasEnumEntries, RasEnumConnections) read at once or on a
+// worker thread (RasReadPhonebook), and the handles that connections keep for
+// the process's life.
 #include "platform/dialup/phonebook.h"
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <charconv>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/dialup/nmcli.h"
 #include "platform/text.h"
@@ -69,21 +75,81 @@ TurnReadings& Readings() {
   return readings;
 }
 
+// Keeps output as the turn's reading of slot, until control returns to the event loop.
+void Keep(std::optional<nmcli::Output> TurnReadings::*slot, nmcli::Output output) {
+  TurnReadings& r = Readings();
+  r.*slot = std::move(output);
+  if (!r.clearPending && QCoreApplication::instance() != nullptr) {
+    r.clearPending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+      TurnReadings& later = Readings();
+      later.profiles.reset();
+      later.active.reset();
+      later.clearPending = false;
+    });
+  }
+}
+
 const nmcli::Output& Read(std::optional<nmcli::Output> TurnReadings::*slot, const QStringList& command) {
   TurnReadings& r = Readings();
-  if (!(r.*slot)) {
-    r.*slot = nmcli::Run(command, kReadTimeoutMs);
-    if (!r.clearPending && QCoreApplication::instance() != nullptr) {
-      r.clearPending = true;
-      QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        TurnReadings& later = Readings();
-        later.profiles.reset();
-        later.active.reset();
-        later.clearPending = false;
-      });
-    }
-  }
+  if (!(r.*slot)) Keep(slot, nmcli::Run(command, kReadTimeoutMs));
   return *(r.*slot);
+}
+
+// RasReadPhonebook's readings: one worker thread runs nmcli for one request
+// after the other and hands each reading back to this receiver on the GUI
+// thread, a child of the application object.
+class ReadingService : public QObject {
+ public:
+  explicit ReadingService(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
+  ~ReadingService() override {
+    pool_.clear();        // readings not begun are not begun
+    pool_.waitForDone();  // the one under way ends within nmcli's time-outs
+  }
+
+  void Request(const Window* window, std::function<void()> done) {
+    const std::uint64_t id = ++lastId_;
+    pending_.emplace(id, Pending{window, std::move(done)});
+    pool_.start([this, id, program = nmcli::Find()] {
+      nmcli::Output profiles = nmcli::Run(program, nmcli::ProfilesCommand(), kReadTimeoutMs);
+      nmcli::Output active = nmcli::Run(program, nmcli::ActiveCommand(), kReadTimeoutMs);
+      QMetaObject::invokeMethod(
+          this,
+          [this, id, profiles = std::move(profiles), active = std::move(active)] {
+            Complete(id, profiles, active);
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+  void CancelFor(const Window* window) {
+    std::erase_if(pending_, [window](const auto& entry) { return entry.second.window == window; });
+  }
+
+ private:
+  struct Pending {
+    const Window* window;
+    std::function<void()> done;
+  };
+
+  void Complete(std::uint64_t id, const nmcli::Output& profiles, const nmcli::Output& active) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    const std::function<void()> done = std::move(it->second.done);
+    pending_.erase(it);
+    Keep(&TurnReadings::profiles, profiles);
+    Keep(&TurnReadings::active, active);
+    done();
+  }
+
+  QThreadPool pool_;
+  std::map<std::uint64_t, Pending> pending_;
+  std::uint64_t lastId_ = 0;
+};
+
+QPointer<ReadingService>& ReadingServicePointer() {
+  static QPointer<ReadingService> service;
+  return service;
 }
 
 // The leading number of a value such as "70 (connecting (getting IP configuration))".
@@ -151,6 +217,11 @@ UINT ReadActive(std::vector<ActiveProfile>& active) {
   return o.error;
 }
 
+void CancelReadingsFor(const Window* window) {
+  ReadingService* service = ReadingServicePointer().data();
+  if (service != nullptr) service->CancelFor(window);
+}
+
 // The connection handles, kept in both directions.
 namespace {
 
@@ -202,6 +273,18 @@ std::string RasGetErrorString(UINT error) {
     case 10: return "NetworkManager has no such connection";
     default: return "nmcli failed with exit status " + std::to_string(error);
   }
+}
+
+void RasReadPhonebook(const Window* window, std::function<void()> done) {
+  QPointer<remote_access::ReadingService>& service = remote_access::ReadingServicePointer();
+  if (service.isNull() && QCoreApplication::instance() != nullptr) {
+    service = new remote_access::ReadingService(QCoreApplication::instance());
+  }
+  if (service.isNull()) {
+    done();  // no event loop to come back to: the readings run at once
+    return;
+  }
+  service->Request(window, std::move(done));
 }
 
 UINT RasEnumEntries(std::vector<std::string>& names) {

@@ -1,6 +1,7 @@
 // NetworkManager's profiles as the phonebook: nmcli's terse output, which
 // profiles are entries, the lists nmcli prints of them and of the active ones,
-// their synchronous reading, and the connection handles.
+// their readings (synchronous, or on a worker thread), and the connection
+// handles.
 #pragma once
 
 #include <optional>
@@ -58,6 +59,9 @@ int DeviceStateOf(std::string_view out, std::string_view uuid);
 // asks for entry after entry runs nmcli once.
 UINT ReadProfiles(std::vector<Profile>& profiles);
 UINT ReadActive(std::vector<ActiveProfile>& active);
+
+// Drops the readings of RasReadPhonebook still due to window.
+void CancelReadingsFor(const Window* window);
 
 // Connection handles: one per profile UUID for the process's life, so that the
 // handle of a dial and the handle found among the active connections agree.

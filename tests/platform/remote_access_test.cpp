@@ -162,6 +162,36 @@ TEST(RasPhonebook, OneReadingServesTheCallsOfOneTurn) {
   EXPECT_EQ(nmcli.CountCalls("--terse --escape yes --fields NAME,UUID,TYPE connection show"), 2);
 }
 
+TEST(RasPhonebook, AReadingOffTheGuiThreadServesItsDoneInOrderAndNotAWindowThatWent) {
+  FakeNmcli nmcli;
+  nmcli.SetProfiles(kProfiles);
+  nmcli.SetActive({"My ISP\\:1:aaaa-2:pppoe:ppp0:activated"});
+  NextTurn();
+  platform::Window window;
+  auto gone = std::make_unique<platform::Window>();
+  std::vector<std::string> done;
+  platform::RasReadPhonebook(&window, [&] {
+    // What nmcli says now is not read: the reading serves these.
+    nmcli.SetProfiles({});
+    nmcli.SetActive({});
+    std::vector<std::string> names;
+    EXPECT_EQ(platform::RasEnumEntries(names), 0u);
+    EXPECT_EQ(names.size(), 4u);
+    std::vector<platform::RasConnection> active;
+    EXPECT_EQ(platform::RasEnumConnections(active), 0u);
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0].entryName, "My ISP:1");
+    done.push_back("first");
+  });
+  platform::RasReadPhonebook(gone.get(), [&] { done.push_back("gone"); });
+  platform::RasReadPhonebook(&window, [&] { done.push_back("second"); });
+  EXPECT_TRUE(done.empty());  // nothing before control returns to the event loop
+  platform::CancelDialNotificationsFor(gone.get());
+  gone.reset();
+  ASSERT_TRUE(tests::WaitFor([&] { return done.size() == 2; }, 10000));
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST(RasPhonebook, ReportsWhyItCannotBeRead) {
   std::vector<std::string> names{"stale"};
   {

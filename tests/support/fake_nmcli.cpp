@@ -57,6 +57,8 @@ void FakeNmcli::Fail(int exitCode, const std::string& message) {
 
 void FakeNmcli::Stall() { WriteLines("stall", {}); }
 
+void FakeNmcli::Delay(double seconds) { WriteLines("delay", {std::to_string(seconds)}); }
+
 std::vector<std::string> FakeNmcli::Calls() const {
   std::vector<std::string> calls;
   std::istringstream in(ReadFile(dir_.file("calls")));

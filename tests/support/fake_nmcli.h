@@ -29,6 +29,9 @@ class FakeNmcli {
   // Every command fails with the exit code and message, or hangs.
   void Fail(int exitCode, const std::string& message);
   void Stall();
+  // Every reading of the profiles or the active connections answers only after
+  // seconds (a slow NetworkManager).
+  void Delay(double seconds);
 
   // The command lines run so far, and how many of them begin with prefix.
   std::vector<std::string> Calls() const;

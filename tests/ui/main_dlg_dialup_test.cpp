@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,14 @@
 #include "net/net_conn.h"
 #include "platform/remote_access.h"
 #include "platform/sockets.h"
+#include "platform/sound.h"
 #include "platform/text.h"
+#include "platform/tray.h"
 #include "settings/globals.h"
 #include "support/fake_adapters.h"
 #include "support/fake_nmcli.h"
 #include "support/modal.h"
+#include "support/sound_capture.h"
 #include "support/temp_dir.h"
 #include "ui/main_dlg.h"
 
@@ -37,6 +41,10 @@ constexpr int kTransferButton = 1018;
 constexpr UINT kConnected = platform::RASCS_Connected;
 constexpr UINT kDisconnected = platform::RASCS_Disconnected;
 const char kNewAddress[] = "198.51.100.7";
+// A message of the test's own, posted to see that the window handles messages.
+constexpr UINT kProbe = WM_USER + 0x177;
+// The failed start's line in the log.
+const char kStartNotSent[] = "Start notification not sent: the dial-up failed";
 
 void NextTurn() {
   platform::ProcessPendingMessages();
@@ -49,7 +57,8 @@ std::string WordOf(const std::string& status) {
   return n >= 8 && status.compare(n - 8, 2, " (") == 0 ? status.substr(0, n - 8) : status;
 }
 
-// The main window, recording each dial event with the status word it left.
+// The main window, recording each dial event with the status word it left, and
+// running onProbe when it handles kProbe.
 class RecordingDlg : public CMainDlg {
  public:
   struct Event {
@@ -58,6 +67,11 @@ class RecordingDlg : public CMainDlg {
     std::string word;
   };
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kProbe) {
+      ++probes;
+      if (onProbe) onProbe();
+      return 0;
+    }
     const LRESULT result = CMainDlg::WindowProc(message, wParam, lParam);
     if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) {
       events.push_back({static_cast<UINT>(wParam), static_cast<UINT>(lParam), WordOf(GetDlgItem(1048).GetText())});
@@ -70,6 +84,8 @@ class RecordingDlg : public CMainDlg {
     return words;
   }
   std::vector<Event> events;
+  int probes = 0;
+  std::function<void()> onProbe;
 };
 
 void ResetState() {
@@ -84,10 +100,11 @@ void ResetState() {
 
 class Window {
  public:
-  explicit Window(bool nmcliMissing = false)
+  explicit Window(bool nmcliMissing = false, const std::string& settings = "")
       : nmcli(nmcliMissing ? std::make_unique<FakeNmcli>(FakeNmcli::Missing{}) : std::make_unique<FakeNmcli>()) {
     ResetState();
-    dlg = std::make_unique<RecordingDlg>();  // loads the (absent) settings
+    if (!settings.empty()) tests::WriteFile(cwd.file("TAVEK.INI"), settings);
+    dlg = std::make_unique<RecordingDlg>();  // loads the settings (absent unless given)
   }
   ~Window() {
     platform::CancelDialNotificationsFor(dlg.get());
@@ -98,11 +115,12 @@ class Window {
   }
 
   // Opens the window once the scripted world is set, and waits for its first
-  // address list.
+  // address list and its phonebook list.
   void Open() {
     NextTurn();
     dlg->Create();
     EXPECT_TRUE(tests::WaitFor([&] { return dlg->GetDlgItem(1036).GetCount() > 0; }));
+    EXPECT_TRUE(tests::WaitFor([&] { return dlg->GetDlgItem(1045).GetCount() > 0; }, 10000));
   }
 
   // A start notification that waits for its dial, as the minute tick leaves it.
@@ -116,6 +134,14 @@ class Window {
     EXPECT_EQ(g_bDialForTransfer, 0);
     EXPECT_TRUE(dlg->GetDlgItem(kTransferButton).IsEnabled());
   }
+  // The waiting start ended as a failed run, the log saying why.
+  void ExpectStartFailed(const std::string& reason) const {
+    ExpectReleased();
+    EXPECT_EQ(g_bTransferBusy, 0);
+    EXPECT_EQ(dlg->GetDlgItem(kTransferButton).GetText(), Sjis("手動転送"));
+    EXPECT_NE(Log().find(std::string(kStartNotSent) + " (" + reason), std::string::npos) << Log();
+  }
+  std::string Log() const { return dlg->GetDlgItem(1021).GetText(); }
 
   void Command(UINT id) {
     NextTurn();
@@ -139,6 +165,15 @@ class Window {
   bool WaitForError() {
     return tests::WaitFor([&] { return !dlg->events.empty() && dlg->events.back().error != 0; }, 10000);
   }
+  bool WaitForWord(const std::string& word) {
+    return tests::WaitFor([&] { return Word() == word; }, 10000);
+  }
+  // Posts kProbe and waits until the window has handled it.
+  bool Probe() {
+    const int before = dlg->probes;
+    dlg->PostMessage(kProbe, 0, 0);
+    return tests::WaitFor([&] { return dlg->probes > before; });
+  }
 
   std::unique_ptr<FakeNmcli> nmcli;
   tests::FakeAdapters adapters{{"192.0.2.1"}};
@@ -152,7 +187,7 @@ int Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST(DialupControl, APhonebookWithoutEntriesIsNotDialled) {
+TEST(DialupControl, APhonebookWithoutEntriesIsNotDialledAndTheWaitingStartFails) {
   struct Case {
     const char* what;
     bool missing;
@@ -160,21 +195,27 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialled) {
     std::string item;
     std::string word;
     std::string reason;  // what the log says of an unreadable phonebook
+    std::string failedBecause;  // the failed start's reason
   };
   const Case cases[] = {
-      {"no profile a user dials", false, 0, Sjis("ありません"), Sjis("接続先未設定"), ""},
-      {"NetworkManager not running", false, 8, Sjis("エラー"), Sjis("エラー"), "NetworkManager is not running"},
-      {"nmcli missing", true, 0, Sjis("エラー"), Sjis("エラー"), "nmcli not found"},
-      {"nmcli fails otherwise", false, 2, Sjis("エラー"), Sjis("エラー"), "nmcli failed with exit status 2"},
+      {"no profile a user dials", false, 0, Sjis("ありません"), Sjis("接続先未設定"), "",
+       "no dial-up entry is set up"},
+      {"NetworkManager not running", false, 8, Sjis("エラー"), Sjis("エラー"), "NetworkManager is not running",
+       "the dial-up entries cannot be read"},
+      {"nmcli missing", true, 0, Sjis("エラー"), Sjis("エラー"), "nmcli not found",
+       "the dial-up entries cannot be read"},
+      {"nmcli fails otherwise", false, 2, Sjis("エラー"), Sjis("エラー"), "nmcli failed with exit status 2",
+       "the dial-up entries cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Window w(c.missing);
+    tests::SoundCapture capture;
+    Window w(c.missing, "[Others Option]\r\nTasktray Check=1\r\n");
     w.nmcli->SetProfiles({"Wired connection 1:u9:802-3-ethernet"});
     if (c.failure != 0) w.nmcli->Fail(c.failure, "NetworkManager is not running.");
     w.Open();
     EXPECT_EQ(w.Items(1045), std::vector<std::string>{c.item});
-    const std::string log = w.dlg->GetDlgItem(1021).GetText();
+    const std::string log = w.Log();
     if (c.reason.empty()) {
       EXPECT_EQ(log, "");
     } else {
@@ -183,21 +224,30 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialled) {
     w.WaitingStart();
 
     w.Command(kDialButton);
-    EXPECT_EQ(w.Word(), c.word);
-    // The reason stands in the log once; a log emptied since (a transfer run
-    // empties it) gets it again.
-    EXPECT_EQ(w.dlg->GetDlgItem(1021).GetText(), log);
+    ASSERT_TRUE(w.WaitForWord(c.word));
+    // The start ends as a failed run: its line after the reason, which the
+    // log holds once, the failure icon and sound.
+    w.ExpectStartFailed(c.failedBecause);
+    EXPECT_EQ(w.Log().rfind(log, 0), 0u);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(Count(w.Log(), c.reason), 1);
+    }
+    EXPECT_EQ(platform::TrayIconResource(*w.dlg, 1), 146);
+    platform::WaitForSounds();
+    EXPECT_TRUE(capture.Played());
+
+    // A log emptied since (a transfer run empties it) gets the reason again.
     w.dlg->m_strLog.clear();
     w.dlg->GetDlgItem(1021).SetText("");
     w.Command(kDialButton);
+    ASSERT_TRUE(w.WaitForWord(c.word));
     if (!c.reason.empty()) {
-      EXPECT_EQ(Count(w.dlg->GetDlgItem(1021).GetText(), c.reason), 1);
+      EXPECT_EQ(Count(w.Log(), c.reason), 1);
     }
+    EXPECT_EQ(Count(w.Log(), kStartNotSent), 0);  // no start waited this time
     EXPECT_EQ(w.Button().GetText(), Sjis("RAS接続"));
     EXPECT_TRUE(w.Button().IsEnabled());
     EXPECT_EQ(g_bRasConnected, 0);
-    w.ExpectReleased();
-    EXPECT_EQ(g_bTransferBusy, 1);  // released, not run: it stays started
     EXPECT_EQ(w.nmcli->CountCalls("--wait"), 0);
   }
 }
@@ -222,7 +272,7 @@ TEST(DialupControl, AnEntryConnectedByAnotherProgramIsTakenOverWithoutADial) {
   w.WaitingStart();
 
   w.Command(kDialButton);
-  EXPECT_EQ(w.Word(), Sjis("使用中"));
+  ASSERT_TRUE(w.WaitForWord(Sjis("使用中")));
   EXPECT_EQ(w.Button().GetText(), Sjis("RAS切断"));
   EXPECT_EQ(g_bRasConnected, 1);
   w.ExpectReleased();  // and started
@@ -238,7 +288,7 @@ TEST(DialupControl, ASuccessfulDialShowsItsProgressAndHangsUpOnTheNextPress) {
   w.WaitingStart();
 
   w.Command(kDialButton);
-  EXPECT_EQ(w.Word(), Sjis("ダイアル中"));
+  ASSERT_TRUE(w.WaitForWord(Sjis("ダイアル中")));
   EXPECT_EQ(w.Button().GetText(), Sjis("RAS切断"));
   EXPECT_FALSE(w.Button().IsEnabled());
   EXPECT_EQ(g_bRasConnected, 1);
@@ -274,9 +324,8 @@ TEST(DialupControl, AFailedDialReleasesTheWaitingRunAndHangsUpItsHandle) {
   EXPECT_EQ(w.Button().GetText(), Sjis("RAS接続"));
   EXPECT_TRUE(w.Button().IsEnabled());
   EXPECT_EQ(g_bRasConnected, 0);
-  w.ExpectReleased();
-  EXPECT_EQ(g_bTransferBusy, 1);  // not run: the user cancels it
-  EXPECT_EQ(w.dlg->GetDlgItem(kTransferButton).GetText(), Sjis("転送ｷｬﾝｾﾙ"));
+  w.ExpectStartFailed("NetworkManager could not activate the connection");
+  EXPECT_EQ(w.Word(), Sjis("接続エラー"));
   EXPECT_EQ(g_Dialup.m_hConn, 0u);
   EXPECT_TRUE(tests::WaitFor([&] { return w.nmcli->CountCalls("connection down uuid u1") == 1; }));
   EXPECT_TRUE(tests::WaitFor([&] { return w.AddressListShows(kNewAddress); }));
@@ -290,11 +339,27 @@ TEST(DialupControl, ADialThatCannotStartShowsDialFailure) {
   w.WaitingStart();
 
   w.Command(kDialButton);
-  EXPECT_EQ(w.Word(), Sjis("ダイアル失敗"));
+  ASSERT_TRUE(w.WaitForWord(Sjis("ダイアル失敗")));
   EXPECT_EQ(w.Button().GetText(), Sjis("RAS接続"));
   EXPECT_TRUE(w.Button().IsEnabled());
   EXPECT_EQ(g_bRasConnected, 0);
-  w.ExpectReleased();
+  w.ExpectStartFailed("no dial-up entry of that name");
+}
+
+TEST(DialupControl, ALineThatDropsBeforeItConnectedEndsTheWaitingStart) {
+  Window w;
+  w.nmcli->SetProfiles({"ISP A:u1:gsm"});
+  w.nmcli->SetActivation({"device cdc-wdm0 50", "device cdc-wdm0 50", "device cdc-wdm0 50", "connected"});
+  w.Open();
+  w.WaitingStart();
+  w.Command(kDialButton);
+  ASSERT_TRUE(w.WaitForEvent(platform::RASCS_StartAuthentication));
+
+  w.dlg->PostMessage(g_Dialup.m_nDialEventMsg, kDisconnected, 0);
+  ASSERT_TRUE(w.WaitForEvent(kDisconnected));
+  w.ExpectStartFailed("the line went down before it connected");
+  EXPECT_EQ(w.Word(), Sjis("接続エラー"));
+  EXPECT_TRUE(w.Button().IsEnabled());
 }
 
 TEST(DialupControl, HangingUpAfterTheLineDroppedOnlyResetsTheState) {
@@ -340,6 +405,85 @@ TEST(DialupControl, ThePopupHangsUpADialInProgress) {
   tests::WaitFor([] { return false; }, 600);
   EXPECT_EQ(w.dlg->events.size(), events);
   EXPECT_EQ(w.Word(), Sjis("切断"));
+}
+
+TEST(DialupControl, HangingUpWhileAStartWaitsEndsTheStartAsCancelled) {
+  Window w;
+  w.nmcli->SetProfiles({"ISP A:u1:gsm"});
+  w.nmcli->SetActivation({"device cdc-wdm0 50", "device cdc-wdm0 50", "device cdc-wdm0 50", "connected"});
+  w.Open();
+  w.WaitingStart();
+  w.Command(kDialButton);
+  ASSERT_TRUE(w.WaitForEvent(platform::RASCS_StartAuthentication));
+
+  w.Command(ID_MENU_HANGUP);
+  EXPECT_EQ(w.Word(), Sjis("転送ｷｬﾝｾﾙ"));
+  EXPECT_EQ(g_bDialForTransfer, 0);
+  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_EQ(w.dlg->GetDlgItem(kTransferButton).GetText(), Sjis("手動転送"));
+  EXPECT_TRUE(w.dlg->GetDlgItem(kTransferButton).IsEnabled());
+  EXPECT_EQ(g_bRasConnected, 0);
+  EXPECT_TRUE(tests::WaitFor([&] { return w.nmcli->CountCalls("connection down uuid u1") == 1; }));
+
+  // A later dial is the user's own: no run follows its connection (with mail on
+  // and no mail text, a run would end with "ファイル無").
+  w.nmcli->SetActive({});  // the line has gone down meanwhile
+  w.dlg->GetDlgItem(1001).SetCheck(1);
+  w.nmcli->SetActivation({"connected"});
+  w.Command(kDialButton);
+  ASSERT_TRUE(w.WaitForEvent(kConnected));
+  EXPECT_EQ(w.Word(), Sjis("接続成功"));
+  EXPECT_EQ(g_bTransferBusy, 0);
+}
+
+TEST(DialupControl, TheWindowOpensAndRunsWhileThePhonebookIsRead) {
+  Window w;
+  w.nmcli->SetProfiles({"ISP A:u1:gsm", "ISP B:u2:pppoe"});
+  w.nmcli->SetActive({"ISP B:u2:pppoe:ppp0:activated"});
+  w.nmcli->Delay(1);
+  g_nDialupAdapterNo = 1;
+  NextTurn();
+  w.dlg->Create();
+  int itemsAtProbe = -1;
+  w.dlg->onProbe = [&] { itemsAtProbe = w.dlg->GetDlgItem(1045).GetCount(); };
+  ASSERT_TRUE(w.Probe());
+  EXPECT_EQ(itemsAtProbe, 0);  // handled while nmcli was still being read
+
+  // Once read, the list and button 1037 are as they always were.
+  ASSERT_TRUE(tests::WaitFor([&] { return w.dlg->GetDlgItem(1045).GetCount() > 0; }, 10000));
+  EXPECT_EQ(w.Items(1045), (std::vector<std::string>{"ISP A", "ISP B"}));
+  EXPECT_EQ(w.dlg->GetDlgItem(1045).GetCurSel(), 1);
+  EXPECT_EQ(g_bRasConnected, 1);
+  EXPECT_EQ(w.Button().GetText(), Sjis("RAS切断"));
+}
+
+TEST(DialupControl, ADialAndAHangUpReadNmcliWhileTheWindowRuns) {
+  Window w;
+  w.nmcli->SetProfiles({"ISP A:u1:gsm"});
+  w.nmcli->SetActivation({"device cdc-wdm0 70", "connected"});
+  w.Open();
+  w.nmcli->Delay(1);
+  std::string wordAtProbe = "?";
+  int downsAtProbe = -1;
+  w.dlg->onProbe = [&] {
+    wordAtProbe = w.Word();
+    downsAtProbe = w.nmcli->CountCalls("connection down");
+  };
+
+  w.Command(kDialButton);
+  EXPECT_EQ(w.Button().GetText(), Sjis("RAS切断"));
+  EXPECT_FALSE(w.Button().IsEnabled());
+  ASSERT_TRUE(w.Probe());
+  EXPECT_EQ(wordAtProbe, "");  // the active connections and the phonebook still being read
+  ASSERT_TRUE(w.WaitForEvent(kConnected));
+  EXPECT_EQ(w.nmcli->CountCalls("--wait 90 connection up uuid u1"), 1);
+
+  w.Command(kDialButton);
+  EXPECT_EQ(w.Word(), Sjis("切断"));
+  EXPECT_EQ(w.Button().GetText(), Sjis("RAS接続"));
+  ASSERT_TRUE(w.Probe());
+  EXPECT_EQ(downsAtProbe, 0);  // the active connections still being read
+  EXPECT_TRUE(tests::WaitFor([&] { return w.nmcli->CountCalls("connection down uuid u1") == 1; }, 10000));
 }
 
 }  // namespace

@@ -12,12 +12,17 @@
 #include "ui/window_messages.h"
 #include "dialup/dialup.h"
 #include "notify/transfer_run.h"
+#include "platform/remote_access.h"
+#include "platform/sound.h"
 #include "platform/text.h"
+#include "platform/tray.h"
 #include "schedule/minute_handling.h"
 #include "support/fake_adapters.h"
 #include "support/fake_clock.h"
+#include "support/fake_nmcli.h"
 #include "support/marker_program.h"
 #include "support/modal.h"
+#include "support/sound_capture.h"
 #include "support/temp_dir.h"
 #include "ui/main_dlg.h"
 
@@ -31,7 +36,11 @@ class MainDlgSchedule : public ::testing::Test {
     ResetRunState();
     std::filesystem::create_directories(work);
   }
-  ~MainDlgSchedule() override { ResetRunState(); }
+  ~MainDlgSchedule() override {
+    if (window) platform::CancelDialNotificationsFor(window.get());
+    window.reset();
+    ResetRunState();
+  }
   static void ResetRunState() {
     g_nNotifyKind = 0;
     g_bTransferBusy = 0;
@@ -134,6 +143,43 @@ TEST_F(MainDlgSchedule, AStartThatDialsFirstLeavesTheEndOfTheSameMinuteAlone) {
   EXPECT_EQ(g_nNotifyKind, 1);   // no end notification over it
   EXPECT_EQ(g_bTransferBusy, 1);  // the run stays started until the dial's outcome or a cancel
   EXPECT_EQ(dlg().GetDlgItem(1021).GetText(), "");  // the end was not looked at, not even skipped
+}
+
+TEST_F(MainDlgSchedule, AStartWhoseDialFailsEndsSoThatTheEndAndTheNextDayRun) {
+  tests::SoundCapture capture;
+  tests::FakeNmcli nmcli;
+  nmcli.SetProfiles({"ISP A:u1:gsm"});
+  nmcli.SetActivation({"device cdc-wdm0 50", "fail 4 The line is busy."});
+  tests::FakeClock clock(8, 0, 30);
+  Open("[Others Option]\r\nTimer Check=1\r\nRAS Check=1\r\nTasktray Check=1\r\nTime hour=8\r\n"
+       "Time minute=0\r\nTime hour2=8\r\nTime minute2=5\r\n");
+  ASSERT_TRUE(tests::WaitFor([&] { return dlg().GetDlgItem(1045).GetCount() > 0; }, 10000));
+  Tick();
+  EXPECT_FALSE(dlg().GetDlgItem(1018).IsEnabled());  // waiting for the dial
+  ASSERT_TRUE(tests::WaitFor([] { return g_bTransferBusy == 0; }, 10000));
+  EXPECT_EQ(g_bDialForTransfer, 0);
+  EXPECT_EQ(dlg().GetDlgItem(1018).GetText(), Sjis("手動転送"));
+  EXPECT_TRUE(dlg().GetDlgItem(1018).IsEnabled());
+  const std::string log = dlg().GetDlgItem(1021).GetText();
+  EXPECT_NE(log.find("Start notification not sent: the dial-up failed "
+                     "(NetworkManager could not activate the connection).\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(platform::TrayIconResource(dlg(), 1), 146);
+  platform::WaitForSounds();
+  EXPECT_TRUE(capture.Played());
+
+  // The end notification runs at its time, and so does the next day's start.
+  clock.Advance(5 * 60);
+  Tick();
+  EXPECT_EQ(g_nNotifyKind, 2);
+  nmcli.SetActivation({"connected"});
+  clock.Advance(24 * 3600 - 5 * 60);
+  Tick();
+  EXPECT_EQ(g_nNotifyKind, 1);
+  EXPECT_TRUE(tests::WaitFor([&] { return nmcli.CountCalls("--wait 90 connection up uuid u1") == 2; }, 10000));
+  EXPECT_TRUE(tests::WaitFor([&] { return dlg().GetDlgItem(1018).IsEnabled(); }, 10000));  // the dial connected
+  EXPECT_EQ(dlg().GetDlgItem(1021).GetText().find("skipped"), std::string::npos);
 }
 
 TEST_F(MainDlgSchedule, ANotificationDueWhileARunIsBusyIsSkippedAndLogged) {
