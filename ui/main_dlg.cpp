@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "settings/settings_io.h"
+#include "ui/control_ids.h"
 #include "ui/window_messages.h"
 
 using namespace platform;
@@ -34,33 +35,33 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
         return 0;
       }),
       OnMessage(WM_QUERYDRAGICON, [this](WPARAM, LPARAM) -> LRESULT { return m_hIcon; }),
-      OnCommand(1005, [this] { OnAddRecipient(); }),
-      OnCommandCode(1006, EN_CHANGE, [this] { OnReadControls(); }),
-      OnCommand(1016, [this] { OnTasktrayCheck(); }),
-      OnCommand(1018, [this] { OnTransferButton(); }),
-      OnCommand(1001, [this] { OnMailCheck(); }),
-      OnCommand(1000, [this] { OnFtpCheck(); }),
-      OnCommand(1013, [this] { OnTimerCheck(); }),
+      OnCommand(IDC_ADD_RECIPIENT, [this] { OnAddRecipient(); }),
+      OnCommandCode(IDC_RECIPIENT_EDIT, EN_CHANGE, [this] { OnReadControls(); }),
+      OnCommand(IDC_TASKTRAY_CHECK, [this] { OnTasktrayCheck(); }),
+      OnCommand(IDC_TRANSFER, [this] { OnTransferButton(); }),
+      OnCommand(IDC_MAIL_CHECK, [this] { OnMailCheck(); }),
+      OnCommand(IDC_FTP_CHECK, [this] { OnFtpCheck(); }),
+      OnCommand(IDC_TIMER_CHECK, [this] { OnTimerCheck(); }),
       OnMessage(WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
         OnTimer(static_cast<UINT>(id));
         return 0;
       }),
-      OnCommand(1025, [this] { OnDeleteRecipient(); }),
-      OnCommand(1041, [this] { OnVersionDialog(); }),
-      OnCommandCode(1036, CBN_SELCHANGE, [this] { OnSelChangeAddress(); }),
-      OnCommand(1040, [this] { OnSettingsToggle(); }),
-      OnCommand(1042, [this] { OnCopyAddress(); }),
-      OnCommandCode(1045, CBN_SELCHANGE, [this] { OnSelChangeDialup(); }),
-      OnCommand(1037, [this] { ToggleDialup(); }),
-      OnCommand(1046, [this] { OnReadControls(); }),
+      OnCommand(IDC_DELETE_RECIPIENT, [this] { OnDeleteRecipient(); }),
+      OnCommand(IDC_VERSION, [this] { OnVersionDialog(); }),
+      OnCommandCode(IDC_ADDRESS_LIST, CBN_SELCHANGE, [this] { OnSelChangeAddress(); }),
+      OnCommand(IDC_SETTINGS_TOGGLE, [this] { OnSettingsToggle(); }),
+      OnCommand(IDC_COPY_ADDRESS, [this] { OnCopyAddress(); }),
+      OnCommandCode(IDC_DIALUP_LIST, CBN_SELCHANGE, [this] { OnSelChangeDialup(); }),
+      OnCommand(IDC_DIAL, [this] { ToggleDialup(); }),
+      OnCommand(IDC_RAS_TIMER_CHECK, [this] { OnReadControls(); }),
       OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
         OnDestroy();
         return 0;
       }),
-      OnCommand(1043, [this] { OnHelp(); }),
-      OnCommand(1052, [this] { OnSoundDialog(); }),
+      OnCommand(IDC_HELP, [this] { OnHelp(); }),
+      OnCommand(IDC_SOUND, [this] { OnSoundDialog(); }),
       OnCommand(32651, [] {}),  // the framework's help command; nothing sends it
-      OnCommand(1053, [this] { OnAppListDialog(); }),
+      OnCommand(IDC_APP_LIST, [this] { OnAppListDialog(); }),
       OnMessage(WM_PASSWORD_UNREAD, [this](WPARAM, LPARAM) -> LRESULT {
         AfxMessageBox(Sjis("保存されている FTP パスワードを読めません。\n") + m_strPasswordProblem +
                           Sjis("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。"),
@@ -71,29 +72,29 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
 }
 
 void CMainDlg::DoDataExchange(DataExchange& dx) {
-  DDX_Check(dx, 1000, m_bFtp);
-  DDX_Check(dx, 1001, m_bMail);
-  DDX_Text(dx, 1008, m_strFtpAccount);
-  DDX_Text(dx, 1006, m_strRecipient);
-  DDX_Text(dx, 1009, m_strFtpPassword);
-  DDX_Text(dx, 1007, m_strFtpServer);
-  DDX_LBString(dx, 1003, m_strRecipientSel);
-  DDX_Check(dx, 1016, m_bTasktray);
-  DDX_Check(dx, 1013, m_bTimer);
-  DDX_Text(dx, 1019, m_strStartHour);
-  DDX_Text(dx, 1010, m_strStartHtml);
-  DDX_Text(dx, 1020, m_strStartMinute);
-  DDX_Text(dx, 1015, m_strFtpDir);
-  DDX_Text(dx, 1017, m_strStartText);
-  DDX_Text(dx, 1021, m_strLog);
-  DDX_Text(dx, 1022, m_strSmtpServer);
-  DDX_Text(dx, 1014, m_strEndHtml);
-  DDX_Text(dx, 1024, m_strEndMinute);
-  DDX_Text(dx, 1026, m_strEndText);
-  DDX_Text(dx, 1023, m_strEndHour);
-  DDX_CBString(dx, 1036, m_strAddress);
-  DDX_CBString(dx, 1045, m_strRasEntry);
-  DDX_Check(dx, 1046, m_bRasTimer);
+  DDX_Check(dx, IDC_FTP_CHECK, m_bFtp);
+  DDX_Check(dx, IDC_MAIL_CHECK, m_bMail);
+  DDX_Text(dx, IDC_FTP_ACCOUNT, m_strFtpAccount);
+  DDX_Text(dx, IDC_RECIPIENT_EDIT, m_strRecipient);
+  DDX_Text(dx, IDC_FTP_PASSWORD, m_strFtpPassword);
+  DDX_Text(dx, IDC_FTP_SERVER, m_strFtpServer);
+  DDX_LBString(dx, IDC_RECIPIENT_LIST, m_strRecipientSel);
+  DDX_Check(dx, IDC_TASKTRAY_CHECK, m_bTasktray);
+  DDX_Check(dx, IDC_TIMER_CHECK, m_bTimer);
+  DDX_Text(dx, IDC_START_HOUR, m_strStartHour);
+  DDX_Text(dx, IDC_START_HTML, m_strStartHtml);
+  DDX_Text(dx, IDC_START_MINUTE, m_strStartMinute);
+  DDX_Text(dx, IDC_FTP_DIR, m_strFtpDir);
+  DDX_Text(dx, IDC_START_TEXT, m_strStartText);
+  DDX_Text(dx, IDC_LOG, m_strLog);
+  DDX_Text(dx, IDC_SMTP_SERVER, m_strSmtpServer);
+  DDX_Text(dx, IDC_END_HTML, m_strEndHtml);
+  DDX_Text(dx, IDC_END_MINUTE, m_strEndMinute);
+  DDX_Text(dx, IDC_END_TEXT, m_strEndText);
+  DDX_Text(dx, IDC_END_HOUR, m_strEndHour);
+  DDX_CBString(dx, IDC_ADDRESS_LIST, m_strAddress);
+  DDX_CBString(dx, IDC_DIALUP_LIST, m_strRasEntry);
+  DDX_Check(dx, IDC_RAS_TIMER_CHECK, m_bRasTimer);
 }
 
 bool CMainDlg::OnInitDialog() {
@@ -129,13 +130,13 @@ void CMainDlg::OnPhonebookRead() {
   CDialup dialup;
   if (FindActiveConnection(dialup, m_strRasEntry)) {
     g_bRasConnected = 1;
-    GetDlgItem(1037).SetText(Sjis("RAS切断"));
+    GetDlgItem(IDC_DIAL).SetText(Sjis("RAS切断"));
     RefreshAddressList();
   }
 }
 
 void CMainDlg::FillPhonebookList() {
-  Control list = GetDlgItem(1045);
+  Control list = GetDlgItem(IDC_DIALUP_LIST);
   for (int i = 0;; ++i) {
     const std::string name = g_Dialup.GetEntryName(i);
     if (name.empty()) break;
@@ -150,7 +151,7 @@ void CMainDlg::FillPhonebookList() {
 }
 
 void CMainDlg::ReadChosenEntry() {
-  Control list = GetDlgItem(1045);
+  Control list = GetDlgItem(IDC_DIALUP_LIST);
   const int sel = list.GetCurSel();
   m_strRasEntry = sel < 0 ? std::string() : list.GetItemText(sel);
 }
@@ -160,7 +161,7 @@ void CMainDlg::LogDialupFault() {
   if (!m_strDialupFault.empty() && m_strLog.find(m_strDialupFault) == std::string::npos) AppendLog(m_strDialupFault);
 }
 
-void CMainDlg::OnSelChangeDialup() { g_nDialupAdapterNo = GetDlgItem(1045).GetCurSel(); }
+void CMainDlg::OnSelChangeDialup() { g_nDialupAdapterNo = GetDlgItem(IDC_DIALUP_LIST).GetCurSel(); }
 
 // Enter does nothing: the window stays open.
 void CMainDlg::OnOK() {}

@@ -6,14 +6,12 @@
 #include "notify/transfer_run.h"
 #include "platform/remote_access.h"
 #include "platform/text.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
 using platform::text::Sjis;
 
 namespace {
-
-constexpr int kDialButton = 1037;
-constexpr int kTransferButton = 1018;
 
 // A start notification whose dial failed ends as a failed run. Called before
 // the dial-up shows its word, which the status line then keeps.
@@ -21,7 +19,7 @@ void FailWaitingStart(CMainDlg& dlg, const std::string& reason) {
   if (g_bDialForTransfer != 1) return;
   g_bDialForTransfer = 0;
   dlg.Run().DialFailed(reason);
-  dlg.GetDlgItem(kTransferButton).Enable(true);
+  dlg.GetDlgItem(IDC_TRANSFER).Enable(true);
 }
 
 // A hang-up ends the start notification that waits for the dial as the user's
@@ -29,13 +27,13 @@ void FailWaitingStart(CMainDlg& dlg, const std::string& reason) {
 void CancelWaitingStart(CMainDlg& dlg) {
   if (g_bDialForTransfer != 1) return;
   g_bDialForTransfer = 0;
-  dlg.GetDlgItem(kTransferButton).Enable(true);
+  dlg.GetDlgItem(IDC_TRANSFER).Enable(true);
   dlg.CancelRun();
 }
 
 void StartWaitingStart(CMainDlg& dlg) {
   if (g_bDialForTransfer != 1) return;
-  dlg.GetDlgItem(kTransferButton).Enable(true);
+  dlg.GetDlgItem(IDC_TRANSFER).Enable(true);
   dlg.RunTransfer();
   g_bDialForTransfer = 0;
 }
@@ -49,7 +47,7 @@ void StartWaitingStart(CMainDlg& dlg) {
 void CMainDlg::ToggleDialup() {
   UpdateData(TRUE);
   ClearStatus();
-  platform::Control button = GetDlgItem(kDialButton);
+  platform::Control button = GetDlgItem(IDC_DIAL);
   const unsigned press = ++m_nDialupPress;
 
   if (g_bRasConnected == 0) {
@@ -80,7 +78,7 @@ void CMainDlg::ToggleDialup() {
 }
 
 void CMainDlg::DialChosenEntry() {
-  platform::Control button = GetDlgItem(kDialButton);
+  platform::Control button = GetDlgItem(IDC_DIAL);
   ReadChosenEntry();  // the list is filled by now, even for a dial asked for before
   const auto notDialled = [&](const std::string& word, const std::string& reason) {
     g_bRasConnected = 0;
@@ -110,7 +108,7 @@ void CMainDlg::DialChosenEntry() {
 }
 
 void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
-  platform::Control button = GetDlgItem(kDialButton);
+  platform::Control button = GetDlgItem(IDC_DIAL);
   if (state == platform::RASCS_StartAuthentication) ShowStatus(Sjis("認証中"));
   if (state == platform::RASCS_Authenticated) ShowStatus(Sjis("ログオン中"));
   if (state == platform::RASCS_LogonNetwork) ShowStatus(Sjis("ログオン済"));

@@ -1,6 +1,7 @@
 // The main window's side of the transfer run: button 1018, the window as the
 // run's host, and the forwarders that keep the run's operations reachable
 // under their names.
+#include "dialup/dialup.h"
 #include "notify/template_expand.h"
 #include "notify/transfer_host.h"
 #include "platform/message_box.h"
@@ -54,6 +55,12 @@ void CMainDlg::CreateRun() {
 
 void CMainDlg::OnTransferButton() {
   if (g_bTransferBusy != 0) {
+    // A start that waits for its dial waits no more: the connection, once up,
+    // starts nothing.
+    if (g_bDialForTransfer == 1) {
+      g_bDialForTransfer = 0;
+      GetDlgItem(IDC_TRANSFER).Enable(true);
+    }
     CancelRun();
     return;
   }

@@ -5,6 +5,7 @@
 #include "schedule/minute_handling.h"
 #include "schedule/minute_rule.h"
 #include "ui/app_list_dlg.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
 class CMainDlg::MinuteRuleHolder : public schedule::MinuteRule {};
@@ -20,7 +21,7 @@ class MainWindowMinute : public schedule::MinuteHost {
     platform::ShellExecute(p.file, p.param, p.dir, p.showCmd);  // a failure is not reported
   }
   void BeginRun(int kind) override { dlg_.Run().BeginRun(kind); }
-  void EnableTransferButton(bool enable) override { dlg_.GetDlgItem(1018).Enable(enable); }
+  void EnableTransferButton(bool enable) override { dlg_.GetDlgItem(IDC_TRANSFER).Enable(enable); }
   void ToggleDialup() override { dlg_.ToggleDialup(); }
   void RunTransfer() override { dlg_.RunTransfer(); }
   void AppendLog(std::string_view text) override { dlg_.AppendLog(text); }

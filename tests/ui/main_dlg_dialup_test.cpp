@@ -436,6 +436,28 @@ TEST(DialupControl, HangingUpWhileAStartWaitsEndsTheStartAsCancelled) {
   EXPECT_EQ(g_bTransferBusy, 0);
 }
 
+// The popup's cancel while a start waits for its dial: the start no longer
+// waits, so the connection, once up, starts nothing.
+TEST(DialupControl, CancellingAStartThatWaitsForItsDialReleasesIt) {
+  Window w;
+  w.nmcli->SetProfiles({"ISP A:u1:gsm"});
+  w.nmcli->SetActivation({"device cdc-wdm0 50", "device cdc-wdm0 50", "connected"});
+  w.Open();
+  w.WaitingStart();
+  w.Command(kDialButton);
+  ASSERT_TRUE(w.WaitForEvent(platform::RASCS_StartAuthentication));
+
+  w.Command(ID_MENU_CANCEL);
+  EXPECT_EQ(w.Word(), Sjis("転送ｷｬﾝｾﾙ"));
+  EXPECT_EQ(g_bDialForTransfer, 0);
+  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_TRUE(w.dlg->GetDlgItem(kTransferButton).IsEnabled());
+  w.dlg->GetDlgItem(1001).SetCheck(1);  // mail on, no mail text: a run would end with "ファイル無"
+  ASSERT_TRUE(w.WaitForEvent(kConnected));
+  EXPECT_EQ(w.Word(), Sjis("接続成功"));
+  EXPECT_EQ(g_bTransferBusy, 0);
+}
+
 TEST(DialupControl, TheWindowOpensAndRunsWhileThePhonebookIsRead) {
   Window w;
   w.nmcli->SetProfiles({"ISP A:u1:gsm", "ISP B:u2:pppoe"});
