@@ -16,6 +16,13 @@ struct MainSettings {
   std::string m_strSmtpServer;
   std::string m_strStartText;
   std::string m_strEndText;
+  // Mail security and login, and the sender; the defaults speak the old dialogue.
+  int m_nMailSecurity = 0;           // "Mail Security": 0 none, 1 STARTTLS, 2 implicit TLS
+  int m_bMailAuth = 0;               // "Mail Auth": 1 logs in (AUTH)
+  std::string m_strMailAccount;      // "Mail Account"
+  std::string m_strMailPassword;     // "Mail Password": the plain password (the file holds its protected form)
+  std::string m_strMailFrom;         // "Mail From": the sender address; empty: the FTP account
+  std::string m_strMailCertificate;  // "Mail Certificate": a pinned SHA-256 fingerprint, or empty
   int m_bTimer = 0;
   std::string m_strStartHour;
   std::string m_strStartMinute;
