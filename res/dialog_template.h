@@ -61,7 +61,7 @@ struct DialogTemplate {
 };
 
 // The program's dialog templates: 100 version, 102 main window, 147 sound,
-// 148 scheduled-program list, 150 scheduled-program entry.
+// 148 scheduled-program list, 150 scheduled-program entry, 151 advanced settings.
 const DialogTemplate& DialogTemplateById(int id);
 
 }  // namespace res

@@ -76,6 +76,8 @@ const DialogTemplate kMainDialog{
         {kNoId, K::Label, "結果", 110, 3, 16, 8},
         {1052, K::Button, "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
         {1053, K::Button, "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
+        // Added on the top row, above the version button: every place below is taken.
+        {1054, K::Button, "詳細設定", 159, 1, 46, 12},
     },
     kAppWindow | kFixedSize};
 
@@ -126,10 +128,33 @@ const DialogTemplate kAppEntryDialog{
         {1066, K::Edit, "", 58, 7, 93, 13},
     }};
 
+// The advanced settings: one group box per concern, in one column. Only the
+// mail group exists so far; a later group goes below the last one, and the
+// dialog's height and the buttons' row move down by its height.
+const DialogTemplate kAdvancedDialog{
+    151, "詳細設定", 10, kDialogFont, 214, 149,
+    {
+        {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
+        {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
+        {1070, K::DropDownList, "", 15, 29, 80, 48},
+        {1071, K::CheckBox, "SMTP認証", 111, 31, 60, 9},
+        {kNoId, K::Label, "アカウント", 15, 45, 80, 8},
+        {1072, K::Edit, "", 15, 54, 88, 12},
+        {kNoId, K::Label, "パスワード", 111, 45, 80, 8},
+        {1073, K::Edit, "", 111, 54, 88, 12, kPassword},
+        {kNoId, K::Label, "送信者アドレス", 15, 70, 80, 8},
+        {1074, K::Edit, "", 15, 79, 184, 12},
+        {kNoId, K::Label, "証明書のフィンガープリント (SHA-256)", 15, 95, 184, 8},
+        {1075, K::Edit, "", 15, 104, 184, 12},
+        {1, K::DefaultButton, "OK", 113, 130, 44, 12},
+        {2, K::Button, "キャンセル", 163, 130, 44, 12},
+    }};
+
 }  // namespace
 
 const DialogTemplate& DialogTemplateById(int id) {
-  for (const DialogTemplate* t : {&kVersionDialog, &kMainDialog, &kSoundDialog, &kAppListDialog, &kAppEntryDialog}) {
+  for (const DialogTemplate* t : {&kVersionDialog, &kMainDialog, &kSoundDialog, &kAppListDialog, &kAppEntryDialog,
+                                   &kAdvancedDialog}) {
     if (t->id == id) return *t;
   }
   throw std::out_of_range("no dialog template with that id");

@@ -42,4 +42,7 @@ struct MainSettings {
   // so the password is not lost; and why it could not be read (CP932).
   std::string m_strUnreadPassword;
   std::string m_strPasswordProblem;
+  // The same for "Mail Password" and m_strMailPassword.
+  std::string m_strUnreadMailPassword;
+  std::string m_strMailPasswordProblem;
 };

@@ -6,7 +6,8 @@
 namespace settings {
 
 // Reads every key of "Others Option", "Position etc", "FTP Option" and
-// "Mail Option" into the members and the globals of settings/globals.h.
+// "Mail Option" into the members and the globals of settings/globals.h. A key
+// that holds a choice ("Mail Security", "Mail Auth") reads as 0 outside it.
 void LoadSettings(MainSettings& s);
 
 // Writes the main window's keys in their fixed order (the file-writing part of

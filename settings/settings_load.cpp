@@ -8,8 +8,10 @@ namespace settings {
 namespace {
 
 int ReadInt(const SettingsRow& row) {
-  return static_cast<int>(
+  const int value = static_cast<int>(
       platform::GetPrivateProfileInt(row.section, row.key, row.defaultValue, kSettingsFile));
+  if (row.choices > 0 && (value < 0 || value >= row.choices)) return 0;
+  return value;
 }
 
 std::string ReadText(const SettingsRow& row, std::size_t size) {
@@ -19,22 +21,26 @@ std::string ReadText(const SettingsRow& row, std::size_t size) {
 }  // namespace
 
 void LoadSettings(MainSettings& s) {
-  s.m_strUnreadPassword.clear();
-  s.m_strPasswordProblem.clear();
+  for (const UnreadPassword& u : kUnreadPasswords) {
+    (s.*u.stored).clear();
+    (s.*u.problem).clear();
+  }
   for (const SettingsRow& row : kSettingsRows) {
     if (auto* global = std::get_if<int*>(&row.field)) {
       **global = ReadInt(row);
     } else if (auto* member = std::get_if<int MainSettings::*>(&row.field)) {
       s.**member = ReadInt(row);
     } else {
-      std::string& text = s.*std::get<std::string MainSettings::*>(row.field);
+      const auto textMember = std::get<std::string MainSettings::*>(row.field);
+      std::string& text = s.*textMember;
       if (row.kind != Kind::Password) {
         text = ReadText(row, kTextBuffer);
         continue;
       }
+      const UnreadPassword& unread = UnreadPasswordOf(textMember);
       const std::string stored = ReadText(row, kPasswordBuffer);
-      text = PasswordFromStored(stored, &s.m_strPasswordProblem);
-      if (!s.m_strPasswordProblem.empty()) s.m_strUnreadPassword = stored;
+      text = PasswordFromStored(stored, &(s.*unread.problem));
+      if (!(s.*unread.problem).empty()) s.*unread.stored = stored;
     }
   }
 }

@@ -21,16 +21,19 @@ void WriteSettings(const MainSettings& s) {
     } else if (auto* member = std::get_if<int MainSettings::*>(&row.field)) {
       value = std::to_string(s.**member);
     } else {
-      const std::string& text = s.*std::get<std::string MainSettings::*>(row.field);
+      const auto textMember = std::get<std::string MainSettings::*>(row.field);
+      const std::string& text = s.*textMember;
       if (row.kind == Kind::Password) {
         // A stored password that could not be read stays as it is until a new
         // one is typed: writing the empty field would destroy it.
-        if (text.empty() && !s.m_strUnreadPassword.empty()) {
-          value = s.m_strUnreadPassword;
+        const std::string& unread = s.*UnreadPasswordOf(textMember).stored;
+        if (text.empty() && !unread.empty()) {
+          value = unread;
         } else if (std::optional<std::string> stored = StoredFromPassword(text)) {
           value = std::move(*stored);
         } else {
-          std::fprintf(stderr, "tavek: the password could not be protected; the stored one is kept\n");
+          std::fprintf(stderr, "tavek: the password of \"%s\" could not be protected; the stored one is kept\n",
+                       row.key);
           continue;
         }
       } else {

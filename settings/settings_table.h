@@ -2,6 +2,7 @@
 // WriteSettings writes them (LoadSettings reads the same rows).
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -30,6 +31,23 @@ struct SettingsRow {
   int defaultValue;  // for Int rows; texts default to ""
   Field field;
   Save save = Save::Yes;
+  // Int rows that hold one of the choices 0 .. choices - 1: any other stored
+  // number reads as 0. 0: any number is kept.
+  int choices = 0;
+};
+
+// A password whose stored value could not be turned back into the password:
+// where the stored value is kept (written back unchanged while the password
+// stays empty) and where the reason goes.
+struct UnreadPassword {
+  std::string MainSettings::* password;
+  std::string MainSettings::* stored;
+  std::string MainSettings::* problem;
+};
+
+inline constexpr UnreadPassword kUnreadPasswords[] = {
+  {&MainSettings::m_strFtpPassword, &MainSettings::m_strUnreadPassword, &MainSettings::m_strPasswordProblem},
+  {&MainSettings::m_strMailPassword, &MainSettings::m_strUnreadMailPassword, &MainSettings::m_strMailPasswordProblem},
 };
 
 static_assert(std::is_same_v<decltype(RECT::left), int>, "g_rcMain's fields are stored as int");
@@ -48,6 +66,12 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kMailOption,   "Mail Check",          Kind::Int,      0,  &MainSettings::m_bMail},
   {kMailOption,   "Mail text filename",  Kind::Text,     0,  &MainSettings::m_strStartText},
   {kMailOption,   "Mail text filename2", Kind::Text,     0,  &MainSettings::m_strEndText},
+  {kMailOption,   "Mail Security",       Kind::Int,      0,  &MainSettings::m_nMailSecurity, Save::Yes, 3},
+  {kMailOption,   "Mail Auth",           Kind::Int,      0,  &MainSettings::m_bMailAuth, Save::Yes, 2},
+  {kMailOption,   "Mail Account",        Kind::Text,     0,  &MainSettings::m_strMailAccount},
+  {kMailOption,   "Mail Password",       Kind::Password, 0,  &MainSettings::m_strMailPassword},
+  {kMailOption,   "Mail From",           Kind::Text,     0,  &MainSettings::m_strMailFrom},
+  {kMailOption,   "Mail Certificate",    Kind::Text,     0,  &MainSettings::m_strMailCertificate},
 
   {kOthersOption, "Timer Check",         Kind::Int,      0,  &MainSettings::m_bTimer},
   {kOthersOption, "Tasktray Check",      Kind::Int,      0,  &MainSettings::m_bTasktray},
@@ -68,5 +92,28 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kPositionEtc,  "Y2",                  Kind::Int,      0,  &g_rcMain.bottom},
 };
 // clang-format on
+
+// The index in kUnreadPasswords of a password member; -1 for none.
+constexpr int UnreadPasswordIndex(std::string MainSettings::* password) {
+  for (int i = 0; i < static_cast<int>(std::size(kUnreadPasswords)); ++i) {
+    if (kUnreadPasswords[i].password == password) return i;
+  }
+  return -1;
+}
+
+constexpr bool EveryPasswordRowHasItsUnreadPassword() {
+  for (const SettingsRow& row : kSettingsRows) {
+    if (row.kind != Kind::Password) continue;
+    if (!std::holds_alternative<std::string MainSettings::*>(row.field)) return false;
+    if (UnreadPasswordIndex(std::get<std::string MainSettings::*>(row.field)) < 0) return false;
+  }
+  return true;
+}
+static_assert(EveryPasswordRowHasItsUnreadPassword(), "a password row needs its entry in kUnreadPasswords");
+
+// The entry of kUnreadPasswords for a password row's member.
+inline const UnreadPassword& UnreadPasswordOf(std::string MainSettings::* password) {
+  return kUnreadPasswords[UnreadPasswordIndex(password)];
+}
 
 }  // namespace settings

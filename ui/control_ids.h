@@ -38,6 +38,7 @@ constexpr int IDC_RAS_TIMER_CHECK = 1046;
 constexpr int IDC_STATUS = 1048;            // the status line under 結果
 constexpr int IDC_SOUND = 1052;
 constexpr int IDC_APP_LIST = 1053;
+constexpr int IDC_ADVANCED = 1054;          // 詳細設定
 
 // The version dialog (100).
 constexpr int IDC_VER_LIBRARY = 1035;       // the sockets library's description
@@ -48,6 +49,14 @@ constexpr int IDC_SOUND_FAIL = 1057;
 constexpr int IDC_SOUND_GOOD = 1058;
 constexpr int IDC_SOUND_BROWSE_GOOD = 1059;
 constexpr int IDC_SOUND_BROWSE_FAIL = 1060;
+
+// The advanced settings (詳細設定), mail group.
+constexpr int IDC_ADV_MAIL_SECURITY = 1070;     // なし / STARTTLS / SSL/TLS
+constexpr int IDC_ADV_MAIL_AUTH = 1071;         // SMTP認証
+constexpr int IDC_ADV_MAIL_ACCOUNT = 1072;
+constexpr int IDC_ADV_MAIL_PASSWORD = 1073;
+constexpr int IDC_ADV_MAIL_FROM = 1074;         // the sender address
+constexpr int IDC_ADV_MAIL_CERTIFICATE = 1075;  // a pinned SHA-256 fingerprint
 
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;

@@ -63,11 +63,10 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
       OnCommand(32651, [] {}),  // the framework's help command; nothing sends it
       OnCommand(IDC_APP_LIST, [this] { OnAppListDialog(); }),
       OnMessage(WM_PASSWORD_UNREAD, [this](WPARAM, LPARAM) -> LRESULT {
-        AfxMessageBox(Sjis("保存されている FTP パスワードを読めません。\n") + m_strPasswordProblem +
-                          Sjis("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。"),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnreadPasswordMessage(), MB_OK | MB_ICONEXCLAMATION);
         return 0;
       }),
+      OnCommand(IDC_ADVANCED, [this] { OnAdvancedDialog(); }),
   });
 }
 
@@ -119,8 +118,23 @@ bool CMainDlg::OnInitDialog() {
   OnTimerCheck();
   OnTasktrayCheck();
   PlaceWindow();
-  if (!m_strPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
+  if (!m_strPasswordProblem.empty() || !m_strMailPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
   return true;
+}
+
+// One message for both passwords: they share the key, so they usually fail
+// together, for the same reason, which is then given once.
+std::string CMainDlg::UnreadPasswordMessage() const {
+  const bool ftp = !m_strPasswordProblem.empty();
+  const bool mail = !m_strMailPasswordProblem.empty();
+  std::string text = Sjis(ftp && mail ? "保存されている FTP パスワードとメール パスワードを読めません。\n"
+                          : ftp       ? "保存されている FTP パスワードを読めません。\n"
+                                      : "保存されているメール パスワードを読めません。\n");
+  if (ftp) text += m_strPasswordProblem;
+  if (mail && (!ftp || m_strMailPasswordProblem != m_strPasswordProblem)) {
+    text += (ftp ? "\n" : "") + m_strMailPasswordProblem;
+  }
+  return text + Sjis("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。");
 }
 
 void CMainDlg::OnPhonebookRead() {

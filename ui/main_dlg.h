@@ -122,7 +122,10 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void OnSoundDialog();
   void OnVersionDialog();
   void OnAppListDialog();
+  void OnAdvancedDialog();
   void OnPaintIconic();
+  // The start's message when a stored password could not be read (CP932).
+  std::string UnreadPasswordMessage() const;
 
   // Parts of the set-up.
   void OnPhonebookRead();  // the phonebook list and an entry already connected

@@ -1,6 +1,7 @@
 // The dialogs and the manual that the main window opens.
 #include "platform/help.h"
 #include "ui/about_dlg.h"
+#include "ui/advanced_dlg.h"
 #include "ui/main_dlg.h"
 #include "ui/sound_dlg.h"
 
@@ -13,5 +14,12 @@ void CMainDlg::OnSoundDialog() {
 
 void CMainDlg::OnVersionDialog() {
   CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+// The dialog's OK puts the values into the members; they are saved with the
+// window's other settings.
+void CMainDlg::OnAdvancedDialog() {
+  CAdvancedDlg dlg(*this);
   dlg.DoModal();
 }

@@ -49,7 +49,8 @@ class SettingsIoTest : public ::testing::Test {
   tests::CurrentDirectory cwd_;
 };
 
-// Every stored member and global set to a value of its own.
+// Every stored member and global that older files hold set to a value of its
+// own; the mail security and login keep their defaults.
 MainSettings Distinct() {
   MainSettings s;
   s.m_bFtp = 1;
@@ -91,6 +92,12 @@ const char kDistinctIni[] =
     "Mail Check=1\r\n"
     "Mail text filename=start.txt\r\n"
     "Mail text filename2=end.txt\r\n"
+    "Mail Security=0\r\n"
+    "Mail Auth=0\r\n"
+    "Mail Account=\r\n"
+    "Mail Password=\r\n"
+    "Mail From=\r\n"
+    "Mail Certificate=\r\n"
     "[Others Option]\r\n"
     "Timer Check=1\r\n"
     "Tasktray Check=0\r\n"
@@ -128,6 +135,12 @@ void ExpectSameStored(const MainSettings& a, const MainSettings& b) {
   EXPECT_EQ(a.m_strEndHour, b.m_strEndHour);
   EXPECT_EQ(a.m_strStartMinute, b.m_strStartMinute);
   EXPECT_EQ(a.m_strEndMinute, b.m_strEndMinute);
+  EXPECT_EQ(a.m_nMailSecurity, b.m_nMailSecurity);
+  EXPECT_EQ(a.m_bMailAuth, b.m_bMailAuth);
+  EXPECT_EQ(a.m_strMailAccount, b.m_strMailAccount);
+  EXPECT_EQ(a.m_strMailPassword, b.m_strMailPassword);
+  EXPECT_EQ(a.m_strMailFrom, b.m_strMailFrom);
+  EXPECT_EQ(a.m_strMailCertificate, b.m_strMailCertificate);
 }
 
 TEST_F(SettingsIoTest, NoFileGivesDefaults) {
@@ -239,10 +252,13 @@ TEST_F(SettingsIoTest, PasswordThatCannotBeProtectedLeavesTheStoredOne) {
 
   const std::string ini = Ini();
   EXPECT_EQ(ini.find("[FTP Option]\r\nAccount=new\r\nPassword=616365\r\nFTP Check=0\r\n"), 0u) << ini;
-  EXPECT_EQ(ini.find("Password", ini.find("Password") + 1), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("\nPassword", ini.find("\nPassword") + 1), std::string::npos) << ini;
   EXPECT_NE(err.find("password"), std::string::npos) << err;
 }
 
+// A file of an older version, edited by hand: it loads as it always did, and
+// the save adds the mail security and login keys after the keys of their
+// section, changing nothing else.
 TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
   const std::string edited =
       "; settings of the uploader\r\n"
@@ -290,13 +306,19 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
   MainSettings s = Loaded();
   ExpectSameStored(s, Distinct());
   WriteSettings(s);
-  EXPECT_EQ(Ini(), edited);
+  std::string saved = edited;
+  const std::string lastMailKey = "Mail text filename2=end.txt\r\n";
+  saved.insert(saved.find(lastMailKey) + lastMailKey.size(),
+               "Mail Security=0\r\nMail Auth=0\r\nMail Account=\r\nMail Password=\r\nMail From=\r\n"
+               "Mail Certificate=\r\n");
+  EXPECT_EQ(Ini(), saved);
+  ExpectSameStored(Loaded(), Distinct());
 
   // A changed value changes its own line only.
   s.m_strSmtpServer = "mail.example.jp";
   g_rcMain.bottom = 500;
   WriteSettings(s);
-  std::string expected = edited;
+  std::string expected = saved;
   expected.replace(expected.find("smtp.example.jp"), 15, "mail.example.jp");
   expected.replace(expected.find("Y2=440"), 6, "Y2=500");
   EXPECT_EQ(Ini(), expected);
@@ -401,8 +423,52 @@ TEST_F(SettingsIoTest, ValuesWithBlanksAtTheEndsReadBack) {
   EXPECT_EQ(loaded.m_strStartHtml, "\"a.html\"");
 }
 
+TEST_F(SettingsIoTest, MailSecurityAndLoginReadBackAfterASave) {
+  MainSettings s = Distinct();
+  s.m_nMailSecurity = 2;
+  s.m_bMailAuth = 1;
+  s.m_strMailAccount = "\x83\x5C\x83\x74\x83\x67@example.jp";  // CP932, with a 0x5C trail byte
+  s.m_strMailPassword = kSjisPassword;
+  s.m_strMailFrom = "tavek@example.jp";
+  s.m_strMailCertificate = "3A:7F:00:9c:" + std::string(56, 'e');
+  WriteSettings(s);
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("Mail text filename2=end.txt\r\nMail Security=2\r\nMail Auth=1\r\n"
+                     "Mail Account=\x83\x5C\x83\x74\x83\x67@example.jp\r\nMail Password=!"),
+            std::string::npos)
+      << ini;
+  EXPECT_NE(ini.find("\r\nMail From=tavek@example.jp\r\nMail Certificate=3A:7F:00:9c:" + std::string(56, 'e') +
+                     "\r\n[Others Option]\r\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(ini.find(kSjisPassword), std::string::npos);
+  EXPECT_EQ(ini.find(ScrambleText(kSjisPassword)), std::string::npos);
+  ExpectSameStored(Loaded(), s);
+}
+
+TEST_F(SettingsIoTest, MailChoicesOutOfRangeReadAsZero) {
+  struct Case {
+    const char* stored;
+    int security, auth;
+  };
+  const Case cases[] = {
+      {"Mail Security=1\r\nMail Auth=1\r\n", 1, 1},
+      {"Mail Security=2\r\nMail Auth=0\r\n", 2, 0},
+      {"Mail Security=7\r\nMail Auth=2\r\n", 0, 0},
+      {"Mail Security=-1\r\nMail Auth=-1\r\n", 0, 0},
+      {"Mail Security=3\r\nMail Auth=on\r\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetIni(std::string("[Mail Option]\r\n") + c.stored);
+    const MainSettings loaded = Loaded();
+    EXPECT_EQ(loaded.m_nMailSecurity, c.security) << c.stored;
+    EXPECT_EQ(loaded.m_bMailAuth, c.auth) << c.stored;
+  }
+}
+
 // A stored password that cannot be unprotected loads as empty with the reason,
 // and saving without a new password keeps it; once the key is back it loads.
+// The FTP and the mail password are handled alike, each on its own.
 TEST_F(SettingsIoTest, AStoredPasswordThatCannotBeReadIsKept) {
   const std::string savedConfig = std::getenv("XDG_CONFIG_HOME");
   const struct {
@@ -422,45 +488,67 @@ TEST_F(SettingsIoTest, AStoredPasswordThatCannotBeReadIsKept) {
        },
        [](const std::string& key) { std::filesystem::rename(key + ".own", key); }},
   };
+  const auto storedFtp = [] {
+    return platform::GetPrivateProfileString("FTP Option", "Password", "", 4096, settings::kSettingsFile);
+  };
+  const auto storedMail = [] {
+    return platform::GetPrivateProfileString("Mail Option", "Mail Password", "", 4096, settings::kSettingsFile);
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     tests::TempDir config;
     setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     const std::string key = config.path() + "/tavek/secret.key";
     MainSettings s;
     s.m_strFtpPassword = "secret";
+    s.m_strMailPassword = "mail secret";
     WriteSettings(s);
-    const std::string stored =
-        platform::GetPrivateProfileString("FTP Option", "Password", "", 4096, settings::kSettingsFile);
-    ASSERT_EQ(stored.front(), '!');
+    std::string ftp = storedFtp();
+    std::string mail = storedMail();
+    ASSERT_EQ(ftp.front(), '!');
+    ASSERT_EQ(mail.front(), '!');
 
     c.breakKey(key);
     ::testing::internal::CaptureStderr();
     MainSettings loaded = Loaded();
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(loaded.m_strFtpPassword, "") << c.name;
-    EXPECT_NE(loaded.m_strPasswordProblem.find(key), std::string::npos) << c.name << ": " << loaded.m_strPasswordProblem;
+    EXPECT_EQ(loaded.m_strFtpPassword, "");
+    EXPECT_EQ(loaded.m_strMailPassword, "");
+    EXPECT_NE(loaded.m_strPasswordProblem.find(key), std::string::npos) << loaded.m_strPasswordProblem;
+    EXPECT_NE(loaded.m_strMailPasswordProblem.find(key), std::string::npos) << loaded.m_strMailPasswordProblem;
     loaded.m_strFtpAccount = "changed";
     WriteSettings(loaded);
-    EXPECT_EQ(platform::GetPrivateProfileString("FTP Option", "Password", "", 4096, settings::kSettingsFile), stored)
-        << c.name;
+    EXPECT_EQ(storedFtp(), ftp);
+    EXPECT_EQ(storedMail(), mail);
     EXPECT_NE(Ini().find("Account=changed\r\n"), std::string::npos);
 
     c.mendKey(key);
-    EXPECT_EQ(Loaded().m_strFtpPassword, "secret") << c.name;
-    EXPECT_EQ(Loaded().m_strPasswordProblem, "") << c.name;
+    EXPECT_EQ(Loaded().m_strFtpPassword, "secret");
+    EXPECT_EQ(Loaded().m_strMailPassword, "mail secret");
+    EXPECT_EQ(Loaded().m_strPasswordProblem, "");
+    EXPECT_EQ(Loaded().m_strMailPasswordProblem, "");
 
     // A password typed meanwhile replaces the stored one, where it can be
-    // protected (a group-readable key is refused for that too).
-    c.breakKey(key);
-    ::testing::internal::CaptureStderr();
-    loaded = Loaded();
-    loaded.m_strFtpPassword = "typed";
-    WriteSettings(loaded);
-    ::testing::internal::GetCapturedStderr();
-    const bool protectable = std::string(c.name) != "key file group-readable";
-    EXPECT_EQ(platform::GetPrivateProfileString("FTP Option", "Password", "", 4096, settings::kSettingsFile) != stored,
-              protectable)
-        << c.name;
+    // protected (a group-readable key is refused for that too); the other
+    // password, not typed, stays as it was stored.
+    for (const bool typeFtp : {true, false}) {
+      c.breakKey(key);
+      ::testing::internal::CaptureStderr();
+      loaded = Loaded();
+      (typeFtp ? loaded.m_strFtpPassword : loaded.m_strMailPassword) = "typed";
+      WriteSettings(loaded);
+      ::testing::internal::GetCapturedStderr();
+      const bool protectable = std::string(c.name) != "key file group-readable";
+      EXPECT_EQ(storedFtp() != ftp, typeFtp && protectable) << typeFtp;
+      EXPECT_EQ(storedMail() != mail, !typeFtp && protectable) << typeFtp;
+      c.mendKey(key);
+      // Back to the passwords first stored, for the next round.
+      s.m_strFtpPassword = "secret";
+      s.m_strMailPassword = "mail secret";
+      WriteSettings(s);
+      ftp = storedFtp();
+      mail = storedMail();
+    }
   }
   setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }

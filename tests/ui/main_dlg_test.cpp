@@ -114,6 +114,7 @@ const ExpectedControl kExpectedControls[] = {
     {1048, "QLabel", nullptr, 110, 14, 95, 10},
     {1052, "QPushButton", "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
     {1053, "QPushButton", "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
+    {1054, "QPushButton", "詳細設定", 159, 1, 46, 12},
 };
 
 // The labels and group boxes, which have no id.

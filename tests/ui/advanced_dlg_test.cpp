@@ -1,0 +1,230 @@
+// The advanced settings dialog: the mail settings it shows, what its OK accepts
+// and refuses, that only OK changes the main window's members, and the main
+// window's button that opens it.
+#include "ui/advanced_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <filesystem>
+
+#include "platform/text.h"
+#include "settings/settings_io.h"
+#include "support/cut_texts.h"
+#include "support/dialog_controls.h"
+#include "support/modal.h"
+#include "support/temp_dir.h"
+#include "ui/main_dlg.h"
+
+using platform::text::Sjis;
+
+namespace {
+
+void Click(CAdvancedDlg& dlg, int id) { qobject_cast<QPushButton*>(dlg.GetDlgItem(id).widget())->click(); }
+QComboBox* Security(CAdvancedDlg& dlg) { return qobject_cast<QComboBox*>(dlg.GetDlgItem(1070).widget()); }
+
+// Arms the answer to the next message box and keeps its text (UTF-8).
+void AnswerNextMessageBox(std::string& text) {
+  tests::WhenModal<QMessageBox>([&text](QMessageBox* box) {
+    text = box->text().toStdString();
+    box->buttons().front()->click();
+  });
+}
+
+const std::string kFingerprint = "3A:7F:00:9C:" + std::string(56, 'e');
+
+MainSettings Stored() {
+  MainSettings s;
+  s.m_nMailSecurity = 1;
+  s.m_bMailAuth = 1;
+  s.m_strMailAccount = Sjis("太郎@example.jp");
+  s.m_strMailPassword = "pa55word";
+  s.m_strMailFrom = "tavek@example.jp";
+  s.m_strMailCertificate = kFingerprint;
+  return s;
+}
+
+void ExpectMailSettings(const MainSettings& a, const MainSettings& b) {
+  EXPECT_EQ(a.m_nMailSecurity, b.m_nMailSecurity);
+  EXPECT_EQ(a.m_bMailAuth, b.m_bMailAuth);
+  EXPECT_EQ(a.m_strMailAccount, b.m_strMailAccount);
+  EXPECT_EQ(a.m_strMailPassword, b.m_strMailPassword);
+  EXPECT_EQ(a.m_strMailFrom, b.m_strMailFrom);
+  EXPECT_EQ(a.m_strMailCertificate, b.m_strMailCertificate);
+}
+
+TEST(AdvancedDlg, ShowsTheMailSettingsAndTheLoginOnlyWithAuthentication) {
+  MainSettings s = Stored();
+  CAdvancedDlg dlg(s);
+  const int result = tests::RunModalDialog(dlg, [&] {
+    EXPECT_EQ(dlg.GetWindowText(), Sjis("詳細設定"));
+    QComboBox* security = Security(dlg);
+    ASSERT_NE(security, nullptr);
+    ASSERT_EQ(security->count(), 3);
+    EXPECT_EQ(security->itemText(0), QStringLiteral("なし"));
+    EXPECT_EQ(security->itemText(1), QStringLiteral("STARTTLS"));
+    EXPECT_EQ(security->itemText(2), QStringLiteral("SSL/TLS"));
+    EXPECT_EQ(security->currentIndex(), 1);
+    EXPECT_EQ(dlg.GetDlgItem(1071).GetCheck(), 1);
+    EXPECT_EQ(dlg.GetDlgItem(1071).GetText(), Sjis("SMTP認証"));
+    EXPECT_EQ(dlg.GetDlgItem(1072).GetText(), Sjis("太郎@example.jp"));
+    EXPECT_EQ(dlg.GetDlgItem(1073).GetText(), "pa55word");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1073).widget())->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dlg.GetDlgItem(1074).GetText(), "tavek@example.jp");
+    EXPECT_EQ(dlg.GetDlgItem(1075).GetText(), kFingerprint);
+    EXPECT_EQ(dlg.GetDlgItem(2).GetText(), Sjis("キャンセル"));
+    EXPECT_TRUE(dlg.GetDlgItem(1072).IsEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(1073).IsEnabled());
+
+    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog.png"));
+    EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
+
+    // Without authentication the account and password do not count: greyed,
+    // and kept as they are.
+    qobject_cast<QCheckBox*>(dlg.GetDlgItem(1071).widget())->click();
+    EXPECT_FALSE(dlg.GetDlgItem(1072).IsEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(1073).IsEnabled());
+    EXPECT_EQ(dlg.GetDlgItem(1073).GetText(), "pa55word");
+    qobject_cast<QCheckBox*>(dlg.GetDlgItem(1071).widget())->click();
+    EXPECT_TRUE(dlg.GetDlgItem(1072).IsEnabled());
+    Click(dlg, 2);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+
+  MainSettings off;  // a settings file without the keys
+  CAdvancedDlg dlgOff(off);
+  tests::RunModalDialog(dlgOff, [&] {
+    EXPECT_EQ(Security(dlgOff)->currentIndex(), 0);
+    EXPECT_EQ(dlgOff.GetDlgItem(1071).GetCheck(), 0);
+    EXPECT_FALSE(dlgOff.GetDlgItem(1072).IsEnabled());
+    EXPECT_FALSE(dlgOff.GetDlgItem(1073).IsEnabled());
+    for (int id : {1072, 1073, 1074, 1075}) EXPECT_EQ(dlgOff.GetDlgItem(id).GetText(), "") << id;
+    Click(dlgOff, 2);
+  });
+}
+
+TEST(AdvancedDlg, OkPutsTheValuesIntoTheMembersAndCancelLeavesThem) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    MainSettings s;
+    s.m_strSmtpServer = "smtp.example.jp";
+    CAdvancedDlg dlg(s);
+    const int result = tests::RunModalDialog(dlg, [&] {
+      Security(dlg)->setCurrentIndex(2);
+      qobject_cast<QCheckBox*>(dlg.GetDlgItem(1071).widget())->click();
+      dlg.GetDlgItem(1072).SetText(Sjis("花子"));
+      dlg.GetDlgItem(1073).SetText(Sjis("秘密"));
+      dlg.GetDlgItem(1074).SetText("hanako@example.jp");
+      dlg.GetDlgItem(1075).SetText(std::string(64, 'A'));
+      Click(dlg, ok ? 1 : 2);
+    });
+    EXPECT_EQ(result, ok ? IDOK : IDCANCEL);
+    MainSettings expected;
+    if (ok) {
+      expected.m_nMailSecurity = 2;
+      expected.m_bMailAuth = 1;
+      expected.m_strMailAccount = Sjis("花子");
+      expected.m_strMailPassword = Sjis("秘密");
+      expected.m_strMailFrom = "hanako@example.jp";
+      expected.m_strMailCertificate = std::string(64, 'A');
+    }
+    ExpectMailSettings(s, expected);
+    EXPECT_EQ(s.m_strSmtpServer, "smtp.example.jp");
+  }
+}
+
+TEST(AdvancedDlg, OkRefusesAFingerprintOrSenderOfTheWrongForm) {
+  const std::string kHex64 = "0123456789abcdefABCDEF" + std::string(42, '0');
+  std::string pairs;  // 32 pairs with colons between them
+  for (int i = 0; i < 32; ++i) pairs += (i ? ":" : "") + std::string("9f");
+  const char* const kBadFingerprint = "証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください";
+  const char* const kBadSender = "送信者アドレスには「@」を含むメールアドレスを入力してください。";
+  struct Case {
+    const char* name;
+    std::string certificate, sender;  // the sender in CP932
+    const char* refusal;              // the message's beginning; nullptr: accepted
+  };
+  const Case cases[] = {
+      {"both empty", "", "", nullptr},
+      {"64 digits in both cases", kHex64, "a@b", nullptr},
+      {"pairs with colons", pairs, Sjis("送信@example.jp"), nullptr},
+      {"63 digits", kHex64.substr(1), "", kBadFingerprint},
+      {"65 digits", kHex64 + "0", "", kBadFingerprint},
+      {"a letter beyond F", "g" + kHex64.substr(1), "", kBadFingerprint},
+      {"blanks between pairs", "9f " + pairs.substr(3), "", kBadFingerprint},
+      {"colons only", std::string(64, ':'), "", kBadFingerprint},
+      {"SHA-1 length", std::string(40, 'a'), "", kBadFingerprint},
+      {"no @", "", "tavek.example.jp", kBadSender},
+      // "ァ" is 0x83 0x40 in CP932: its trail byte is "@" but it holds none.
+      {"a trail byte 0x40", "", Sjis("ァ.example.jp"), kBadSender},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainSettings s = Stored();
+    CAdvancedDlg dlg(s);
+    std::string message;
+    const int result = tests::RunModalDialog(dlg, [&] {
+      dlg.GetDlgItem(1075).SetText(c.certificate);
+      dlg.GetDlgItem(1074).SetText(c.sender);
+      if (c.refusal) AnswerNextMessageBox(message);
+      Click(dlg, 1);
+      if (c.refusal) {
+        EXPECT_TRUE(dlg.IsWindowVisible());  // stays, with the input kept
+        EXPECT_EQ(dlg.GetDlgItem(1075).GetText(), c.certificate);
+        EXPECT_EQ(dlg.GetDlgItem(1074).GetText(), c.sender);
+        Click(dlg, 2);
+      }
+    });
+    EXPECT_EQ(result, c.refusal ? IDCANCEL : IDOK);
+    if (c.refusal) {
+      EXPECT_EQ(message.rfind(c.refusal, 0), 0u) << message;
+      ExpectMailSettings(s, Stored());
+    } else {
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(s.m_strMailCertificate, c.certificate);
+      EXPECT_EQ(s.m_strMailFrom, c.sender);
+    }
+  }
+}
+
+// Button 1054 opens the dialog on the main window's members; what its OK
+// accepted is saved with the window's settings, the password protected.
+TEST(AdvancedDlg, TheMainWindowsButtonOpensItAndTheWindowsSaveKeepsIt) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"), "[Mail Option]\r\nMail server address=smtp.example.jp\r\nMail Security=1\r\n");
+  CMainDlg main;
+  main.Create();
+  tests::WhenModal<QWidget>([](QWidget* w) {
+    EXPECT_EQ(tests::ControlById<QComboBox>(w, CAdvancedDlg::IDD, 1070)->currentIndex(), 1);
+    tests::ControlById<QCheckBox>(w, CAdvancedDlg::IDD, 1071)->click();
+    tests::ControlById<QLineEdit>(w, CAdvancedDlg::IDD, 1072)->setText(QStringLiteral("taro"));
+    tests::ControlById<QLineEdit>(w, CAdvancedDlg::IDD, 1073)->setText(QStringLiteral("pa55word"));
+    tests::ClickButton(w, CAdvancedDlg::IDD, IDOK);
+    EXPECT_FALSE(w->isVisible());
+  });
+  qobject_cast<QPushButton*>(main.GetDlgItem(1054).widget())->click();
+  EXPECT_EQ(main.m_bMailAuth, 1);
+  EXPECT_EQ(main.m_strMailAccount, "taro");
+  EXPECT_EQ(main.m_strMailPassword, "pa55word");
+
+  main.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  const std::string ini = tests::ReadFile(cwd.file("TAVEK.INI"));
+  // The key the file held is changed in place, the others follow the section's keys.
+  EXPECT_EQ(ini.find("[Mail Option]\r\nMail server address=smtp.example.jp\r\nMail Security=1\r\nMail Check=0\r\n"), 0u)
+      << ini;
+  EXPECT_NE(ini.find("Mail text filename2=\r\nMail Auth=1\r\nMail Account=taro\r\nMail Password=!"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(ini.find("pa55word"), std::string::npos);
+  MainSettings loaded;
+  settings::LoadSettings(loaded);
+  EXPECT_EQ(loaded.m_strMailPassword, "pa55word");
+}
+
+}  // namespace

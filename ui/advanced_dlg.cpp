@@ -1,0 +1,99 @@
+#include "ui/advanced_dlg.h"
+
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "ui/control_ids.h"
+
+using namespace platform;
+using platform::text::Sjis;
+
+namespace {
+
+// The items of list 1070, in the order of the "Mail Security" values.
+constexpr const char* kSecurityTexts[] = {"なし", "STARTTLS", "SSL/TLS"};
+
+// A drop-down list exchanged by the index of its selection (none reads as 0).
+void DDX_CBIndex(DataExchange& dx, int id, int& index) {
+  Control list = dx.m_pDlg->GetDlgItem(id);
+  if (dx.m_bSaveAndValidate) {
+    index = list.GetCurSel() < 0 ? 0 : list.GetCurSel();
+  } else {
+    list.SetCurSel(index);
+  }
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
+    : Dialog(IDD),
+      m_nMailSecurity(settings.m_nMailSecurity),
+      m_bMailAuth(settings.m_bMailAuth),
+      m_strMailAccount(settings.m_strMailAccount),
+      m_strMailPassword(settings.m_strMailPassword),
+      m_strMailFrom(settings.m_strMailFrom),
+      m_strMailCertificate(settings.m_strMailCertificate),
+      m_settings(settings) {
+  SetMessageMap({
+      OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
+  });
+}
+
+bool CAdvancedDlg::IsSha256Fingerprint(std::string_view text) {
+  int digits = 0;
+  for (char c : text) {
+    if (c == ':') continue;
+    if (!IsHexDigit(c)) return false;
+    ++digits;
+  }
+  return digits == 64;
+}
+
+void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
+  DDX_CBIndex(dx, IDC_ADV_MAIL_SECURITY, m_nMailSecurity);
+  DDX_Check(dx, IDC_ADV_MAIL_AUTH, m_bMailAuth);
+  DDX_Text(dx, IDC_ADV_MAIL_ACCOUNT, m_strMailAccount);
+  DDX_Text(dx, IDC_ADV_MAIL_PASSWORD, m_strMailPassword);
+  DDX_Text(dx, IDC_ADV_MAIL_FROM, m_strMailFrom);
+  DDX_Text(dx, IDC_ADV_MAIL_CERTIFICATE, m_strMailCertificate);
+}
+
+bool CAdvancedDlg::OnInitDialog() {
+  Control security = GetDlgItem(IDC_ADV_MAIL_SECURITY);
+  for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
+  Dialog::OnInitDialog();
+  OnAuthCheck();
+  return true;
+}
+
+void CAdvancedDlg::OnAuthCheck() {
+  const bool auth = GetDlgItem(IDC_ADV_MAIL_AUTH).GetCheck() == 1;
+  GetDlgItem(IDC_ADV_MAIL_ACCOUNT).Enable(auth);
+  GetDlgItem(IDC_ADV_MAIL_PASSWORD).Enable(auth);
+}
+
+void CAdvancedDlg::OnOK() {
+  UpdateData(TRUE);
+  // The sender is CP932: a trail byte may be 0x40, so "@" is looked for in the
+  // decoded text.
+  if (!m_strMailFrom.empty() && text::ToUtf8(m_strMailFrom).find('@') == std::string::npos) {
+    AfxMessageBox(Sjis("送信者アドレスには「@」を含むメールアドレスを入力してください。"), MB_OK | MB_ICONEXCLAMATION);
+    GetDlgItem(IDC_ADV_MAIL_FROM).SetFocus();
+    return;
+  }
+  if (!m_strMailCertificate.empty() && !IsSha256Fingerprint(m_strMailCertificate)) {
+    AfxMessageBox(Sjis("証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
+                       "（2 桁ごとのコロン区切りも使えます）。"),
+                  MB_OK | MB_ICONEXCLAMATION);
+    GetDlgItem(IDC_ADV_MAIL_CERTIFICATE).SetFocus();
+    return;
+  }
+  m_settings.m_nMailSecurity = m_nMailSecurity;
+  m_settings.m_bMailAuth = m_bMailAuth;
+  m_settings.m_strMailAccount = m_strMailAccount;
+  m_settings.m_strMailPassword = m_strMailPassword;
+  m_settings.m_strMailFrom = m_strMailFrom;
+  m_settings.m_strMailCertificate = m_strMailCertificate;
+  EndDialog(IDOK);
+}

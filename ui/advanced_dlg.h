@@ -1,0 +1,39 @@
+// The advanced settings (詳細設定, template 151). Its mail group holds the
+// security of the mail connection, the SMTP login, the sender address and a
+// pinned certificate fingerprint. The dialog works on copies of the main
+// window's members: OK checks the sender and the fingerprint, refusing them
+// with a message and staying open, and otherwise puts the values back into the
+// main window's members, which the window's save writes with its other
+// settings. Cancel changes nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dialog.h"
+#include "settings/main_settings.h"
+
+class CAdvancedDlg : public platform::Dialog {
+ public:
+  enum { IDD = 151 };
+  explicit CAdvancedDlg(MainSettings& settings);
+
+  int m_nMailSecurity;               // drop-down list 1070 by its index: なし, STARTTLS, SSL/TLS
+  int m_bMailAuth;                   // check box 1071
+  std::string m_strMailAccount;      // edit 1072
+  std::string m_strMailPassword;     // edit 1073, masked
+  std::string m_strMailFrom;         // edit 1074
+  std::string m_strMailCertificate;  // edit 1075
+
+  // 64 hexadecimal digits, colons between them allowed.
+  static bool IsSha256Fingerprint(std::string_view text);
+
+ protected:
+  void DoDataExchange(platform::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void OnAuthCheck();  // check box 1071: the account and password only count with it
+  MainSettings& m_settings;
+};
