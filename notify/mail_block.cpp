@@ -172,7 +172,8 @@ class HeaderWriter {
     std::size_t pos = 0;
     while (pos < sjis.size()) {
       const std::size_t first = SjisCharSize(sjis, pos);
-      if (hasWord_ && column_ + sep.size() + EncodedWordSize(JisOf(sjis.substr(pos, first)).size()) > kEncodedLineWidth) {
+      if (hasWord_ &&
+          column_ + sep.size() + EncodedWordSize(JisOf(sjis.substr(pos, first)).size()) > kEncodedLineWidth) {
         Fold();
       }
       std::size_t room = kEncodedLineWidth - std::min(kEncodedLineWidth, column_ + sep.size());

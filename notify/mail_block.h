@@ -14,11 +14,11 @@ std::string MailDataLines(std::string_view text);
 // What varies from one mail to the next: the session reads it from the
 // settings, the machine and the clock; tests fix it.
 struct MailHeaderValues {
-  std::string sender;                // the sender (the "mail from:" text); "From:" only when it is an address
-  std::string hostName;              // the machine's host name, "" when unknown
-  std::int64_t localSeconds = 0;     // the local wall time, seconds since 1970-01-01 00:00 of the local calendar
-  int utcOffsetSeconds = 0;          // local time minus UTC
-  std::string messageIdLeft;         // the random left part of the "Message-ID:"
+  std::string sender;             // the sender (the "mail from:" text); "From:" only when it is an address
+  std::string hostName;           // the machine's host name, "" when unknown
+  std::int64_t localSeconds = 0;  // the local wall time, seconds since 1970-01-01 00:00 of the local calendar
+  int utcOffsetSeconds = 0;       // local time minus UTC
+  std::string messageIdLeft;      // the random left part of the "Message-ID:"
 };
 
 // "Date:" value of RFC 5322: "Sun, 20 Dec 2026 10:54:08 +0900", English names

@@ -261,8 +261,7 @@ TEST(BuildMailBlock, FoldsALongJapaneseSubjectWithin76CharactersInWholeWords) {
   const std::string expected =  // as the words carry it: half-width katakana in full width
       "IPアドレス変更のお知らせ：新しいアドレスは192.0.2.7です。ディスプレイ 半角カナも全角で届きます。"
       "長い件名はいくつもの符号化語に分けられ、各行は七十六文字以内に折り返されます。";
-  const std::string block =
-      BuildMailBlock("a@example.jp,", Sjis("Subject: " + subject + "\r\n\r\n本文\r\n"), Values());
+  const std::string block = BuildMailBlock("a@example.jp,", Sjis("Subject: " + subject + "\r\n\r\n本文\r\n"), Values());
   const std::vector<std::string> lines = FieldLines(block, "Subject");
   ASSERT_GT(lines.size(), 3u) << block;
 
@@ -312,12 +311,14 @@ TEST(BuildMailBlock, HeadersDecodeWithPythonsEmailPackage) {
       {"Japanese and ASCII", "Subject: IP 192.0.2.7 のお知らせ abc", "IP 192.0.2.7 のお知らせ abc"},
       {"blanks between Japanese words", "Subject: 新しい  アドレス です", "新しい  アドレス です"},
       {"ASCII only", "Subject: address changed", "address changed"},
-      {"a long mixed one", "Subject: 【通知】IPアドレスが変わりました 192.0.2.7 (自宅サーバー) 至急ご確認ください。よろしくお願いします。",
+      {"a long mixed one",
+       "Subject: 【通知】IPアドレスが変わりました 192.0.2.7 (自宅サーバー) 至急ご確認ください。よろしくお願いします。",
        "【通知】IPアドレスが変わりました 192.0.2.7 (自宅サーバー) 至急ご確認ください。よろしくお願いします。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string block = BuildMailBlock("a@example.jp,b@example.jp,", Sjis(c.header + "\r\n\r\n本文\r\n"), Values());
+    const std::string block =
+        BuildMailBlock("a@example.jp,b@example.jp,", Sjis(c.header + "\r\n\r\n本文\r\n"), Values());
     const tests::DecodedHeaders headers = tests::DecodeMailHeaders(Message(block));
     EXPECT_EQ(headers.Value("Subject"), c.subject);
     EXPECT_EQ(headers.Value("From"), "alice@example.jp");
