@@ -118,8 +118,10 @@ void SmtpSession::SendMail(const std::string&) {
   const std::size_t zero = bytes->find('\0');
   if (zero != std::string::npos) bytes->resize(zero);
   state_ = State::MailDone;
-  const std::string text = SjisToJis(ExpandTemplate(*bytes, settings_.m_strAddress));
-  g_ServerConn.SendData(BuildMailBlock(g_strMailTo, text), 0);
+  // The block converts the text itself: its header lines and its body differently.
+  const std::string text = ExpandTemplate(*bytes, settings_.m_strAddress);
+  const std::string& sender = settings_.m_strMailFrom.empty() ? settings_.m_strFtpAccount : settings_.m_strMailFrom;
+  g_ServerConn.SendData(BuildMailBlock(g_strMailTo, text, MailHeaderValuesNow(sender)), 0);
 }
 
 // The mail was taken: "quit", the normal end.

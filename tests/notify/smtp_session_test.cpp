@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "settings/globals.h"
 #include "support/ftp_server.h"
 #include "support/server_process.h"
@@ -35,6 +36,7 @@ TEST(SmtpSession, MailsTheTextToEveryRecipientAndReportsEachStep) {
   EXPECT_EQ(mails[0].from, "alice@example.jp");
   EXPECT_EQ(mails[0].to, (Lines{"a@example.jp", "b@example.jp"}));
   EXPECT_EQ(mails[0].raw.rfind("To: a@example.jp,b@example.jp\r\nMIME-Version: 1.0\r\n", 0), 0u) << mails[0].raw;
+  EXPECT_EQ(mails[0].headers.Value("From"), "alice@example.jp");
   EXPECT_NE(mails[0].text.find(std::string("Now ") + SessionRig::kAddress), std::string::npos) << mails[0].text;
   EXPECT_EQ(rig.host.statuses, (Lines{"SMTP接続中", "ﾒｰﾙ送信中", "転送成功"}));
   EXPECT_EQ(rig.host.events, (Lines{"tray success", "sound "}));
@@ -43,6 +45,45 @@ TEST(SmtpSession, MailsTheTextToEveryRecipientAndReportsEachStep) {
   EXPECT_EQ(rig.run.Smtp().state(), SmtpSession::State::Idle);
   EXPECT_EQ(g_bSmtpActive, 0);
   EXPECT_TRUE(g_strMailTo.empty());
+}
+
+// Sixty recipients, a Japanese Subject and the sender setting: the server
+// takes the mail (every line within its limit), and its headers decode as
+// they were meant.
+TEST(SmtpSession, AMailToManyRecipientsArrivesWithItsHeadersDecodable) {
+  tests::SmtpServer server;
+  SessionRig rig;
+  std::string list;
+  std::string to;
+  for (int i = 1; i <= 60; ++i) {
+    const std::string address = "recipient" + std::to_string(i) + "@example.jp";
+    list += address + "\r\n";
+    to += (to.empty() ? "" : ", ") + address;
+  }
+  tests::WriteFile(rig.cwd.file("MAIL.LST"), list);
+  tests::WriteFile(rig.cwd.file("mail.txt"),
+                   platform::text::Sjis("Subject: IPアドレス変更のお知らせ %IPADDRESS%\r\n\r\n新しいアドレス %IPADDRESS%\r\n"));
+  rig.SetMail(server.address(), "mail.txt");
+  rig.settings.m_strFtpAccount = "alice";
+  rig.settings.m_strMailFrom = "notify@example.jp";
+  rig.Start();
+  ASSERT_TRUE(rig.WaitUntilIdle());
+  EXPECT_EQ(rig.host.Status(), "転送成功") << rig.host.log;
+
+  const std::vector<tests::SmtpServer::Mail> mails = server.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].to.size(), 60u);
+  const tests::DecodedHeaders& headers = mails[0].headers;
+  EXPECT_EQ(headers.Value("Subject"), std::string("IPアドレス変更のお知らせ ") + SessionRig::kAddress);
+  EXPECT_EQ(headers.Value("To"), to);
+  EXPECT_EQ(headers.Value("From"), "notify@example.jp");
+  EXPECT_FALSE(headers.date.empty()) << headers.Value("Date");
+  EXPECT_NE(headers.Value("Message-ID").find('@'), std::string::npos);
+  EXPECT_TRUE(headers.defects.empty()) << headers.defects[0];
+  EXPECT_NE(mails[0].text.find(std::string("\r\n\r\n新しいアドレス ") + SessionRig::kAddress + "\r\n"),
+            std::string::npos)
+      << mails[0].text;
+  for (unsigned char b : mails[0].raw) ASSERT_LT(b, 0x80) << "7-bit data";
 }
 
 TEST(SmtpSession, ARefusedRecipientQuitsAtOnceAndSendsNoMail) {

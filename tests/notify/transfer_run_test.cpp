@@ -112,7 +112,8 @@ TEST(TransferRunEnd, AMailTextOverTheReadLimitIsCut) {
   const std::vector<tests::SmtpServer::Mail> mails = server.Mails();
   ASSERT_EQ(mails.size(), 1u);
   const std::string cut = text.substr(0, 20480);
-  const std::string& raw = mails[0].raw;
+  // The text follows the header lines, the varying date and identifier aside.
+  const std::string raw = tests::WithoutDateAndMessageId(mails[0].raw);
   const std::size_t body = raw.find("X-mailer: TAVEK Mailer\r\n") + 24;
   // The last line of the cut is completed with CR LF by the encoder.
   EXPECT_EQ(raw.substr(body), cut + (cut.back() == '\n' ? "" : "\r\n"));

@@ -18,6 +18,7 @@ std::vector<SmtpServer::Mail> SmtpServer::Mails() const {
     for (std::string line; std::getline(rcpt, line);) mail.to.push_back(line);
     mail.raw = ReadFile(base + ".raw");
     mail.text = ReadFile(base + ".text");
+    mail.headers = ReadDecodedHeaders(ReadFile(base + ".headers"));
     mails.push_back(std::move(mail));
   }
   return mails;

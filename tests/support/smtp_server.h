@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/mail_headers.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 
@@ -18,6 +19,7 @@ class SmtpServer {
     std::vector<std::string> to;  // the envelope's recipients
     std::string raw;              // the data as it arrived, doubled periods undone
     std::string text;             // raw decoded as ISO-2022-JP (UTF-8)
+    DecodedHeaders headers;       // raw's header fields as Python's email package decodes them
   };
 
   SmtpServer();

@@ -10,6 +10,8 @@ mail it accepts is saved in the directory OUT under its number N (from 1):
           periods), line ends included
   N.text  N.raw decoded with Python's iso2022_jp codec, written as UTF-8, or
           "undecodable: " and the reason
+  N.headers  N.raw's header fields as the email package decodes them
+          (mail_headers.py)
 
 N.done is written last, so a test sees a mail only once it is whole.
 
@@ -21,6 +23,8 @@ import os
 import sys
 
 from aiosmtpd.smtp import SMTP
+
+import mail_headers
 
 out = sys.argv[1]
 
@@ -47,6 +51,8 @@ class Saving:
             f.write(raw)
         with open(base + ".text", "w", encoding="utf-8", newline="") as f:
             f.write(text)
+        with open(base + ".headers", "wb") as f:
+            f.write(mail_headers.describe(raw).encode("utf-8"))
         open(base + ".done", "w").close()
         return "250 Message accepted"
 

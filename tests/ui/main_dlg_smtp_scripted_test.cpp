@@ -17,6 +17,7 @@
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
+#include "support/mail_headers.h"
 #include "support/modal.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
@@ -174,7 +175,8 @@ TEST(SmtpMailBlock, ReachesAServerThatReadsSlowlyWholeWithoutBlockingTheWindow) 
       "X-mailer: TAVEK Mailer\r\n";
   for (int i = 0; i < 10240; ++i) expected += "\x1B$B%\"\x1B(B\r\n";  // ア is 0x2522
   expected += "\r\n.\r\n";
-  const std::string mail = run.Mail();
+  // The date and identifier vary; no "From:", the account being no address.
+  const std::string mail = tests::WithoutDateAndMessageId(run.Mail());
   EXPECT_EQ(mail.size(), expected.size());
   EXPECT_TRUE(mail == expected);
   EXPECT_EQ(run.server.Transcript(), (Lines{Helo(), "> mail from: <alice>", "> rcpt to: <a@example.jp>", "> data",

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "support/fake_adapters.h"
 #include "support/ftp_server.h"
+#include "support/mail_headers.h"
 #include "support/modal.h"
 #include "support/smtp_server.h"
 #include "support/transfer_window.h"
@@ -109,7 +110,9 @@ TEST(SmtpMail, DeliversTheExpandedTextInIso2022JpToEveryRecipient) {
     EXPECT_EQ(mail.helo, HostName());
     EXPECT_EQ(mail.from, "alice@example.jp");
     EXPECT_EQ(mail.to, (Lines{"a@example.jp", "b@example.jp"}));
-    EXPECT_EQ(mail.text, "To: a@example.jp,b@example.jp\r\n" + kHeaders + c.expected);
+    // The sender added, being an address; the date and identifier vary.
+    EXPECT_EQ(tests::WithoutDateAndMessageId(mail.text),
+              "To: a@example.jp,b@example.jp\r\n" + kHeaders + "From: alice@example.jp\r\n" + c.expected);
     EXPECT_FALSE(HasBareLineFeed(mail.raw));
     for (unsigned char b : mail.raw) ASSERT_LT(b, 0x80) << "7-bit data";
 
@@ -170,7 +173,9 @@ TEST(SmtpMail, FollowsTheFtpUploadInOneRunWhateverTheUploadsResult) {
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].from, "alice");  // the FTP account is the sender
     EXPECT_EQ(mails[0].to, Lines{"bob@example.jp"});
-    EXPECT_EQ(mails[0].text, "To: bob@example.jp\r\n" + kHeaders + "新しいアドレス 192.0.2.7\r\n\r\n");
+    // No "From:": the account is no address.
+    EXPECT_EQ(tests::WithoutDateAndMessageId(mails[0].text),
+              "To: bob@example.jp\r\n" + kHeaders + "新しいアドレス 192.0.2.7\r\n\r\n");
 
     // The mail session begins after the FTP session's last reply ("quit").
     const std::string log = w.Log();
