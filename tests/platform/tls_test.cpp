@@ -281,6 +281,23 @@ TEST(Tls, AFailedHandshakeIsReportedWithItsCauseAndNothingGoesInClear) {
   }
 }
 
+TEST(Tls, AConnectThatFailsEndsTheHandshakeToo) {
+  int closedPort = 0;
+  {
+    tests::LoopbackListener gone;  // a port that nobody listens on any more
+    closedPort = gone.port();
+  }
+  Client c;
+  c.Start(closedPort, Options("localhost"));
+  ASSERT_TRUE(tests::WaitFor([&] { return c.Count(platform::kFdTls) == 1; }));
+  EXPECT_NE(c.WaitForTls(), 0);
+  ASSERT_EQ(c.Count(platform::kFdConnect), 1);
+  EXPECT_NE(c.events[0].error, 0u);
+  EXPECT_NE(platform::TlsError(c.s), "");
+  Settle();
+  EXPECT_EQ(c.Count(platform::kFdTls), 1);
+}
+
 // A blocking socket connected to 127.0.0.1 and the port.
 platform::SOCKET ConnectBlocking(int port) {
   const platform::SOCKET s = platform::socket();

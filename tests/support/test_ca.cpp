@@ -1,10 +1,10 @@
 #include "support/test_ca.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QProcess>
 #include <QStringList>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
@@ -129,8 +129,19 @@ TestCa::TestCa() {
   selfSigned_.sha256 = Fingerprint(config, selfSigned_.cert);
 }
 
-TrustedCa::TrustedCa(const TestCa& ca) { setenv("TAVEK_TLS_CA_FILE", ca.caFile().c_str(), 1); }
+TrustedCa::TrustedCa(const TestCa& ca) {
+  const char* before = std::getenv("TAVEK_TLS_CA_FILE");
+  hadBefore_ = before != nullptr;
+  if (hadBefore_) before_ = before;
+  setenv("TAVEK_TLS_CA_FILE", ca.caFile().c_str(), 1);
+}
 
-TrustedCa::~TrustedCa() { unsetenv("TAVEK_TLS_CA_FILE"); }
+TrustedCa::~TrustedCa() {
+  if (hadBefore_) {
+    setenv("TAVEK_TLS_CA_FILE", before_.c_str(), 1);
+  } else {
+    unsetenv("TAVEK_TLS_CA_FILE");
+  }
+}
 
 }  // namespace tests

@@ -40,13 +40,18 @@ class TestCa {
 };
 
 // The CA trusted, in addition to the system's, by every TLS connection that
-// starts while the object lives (through TAVEK_TLS_CA_FILE).
+// starts while the object lives (through TAVEK_TLS_CA_FILE, which programs
+// started meanwhile inherit).
 class TrustedCa {
  public:
   explicit TrustedCa(const TestCa& ca = TestCa::Shared());
   ~TrustedCa();
   TrustedCa(const TrustedCa&) = delete;
   TrustedCa& operator=(const TrustedCa&) = delete;
+
+ private:
+  bool hadBefore_ = false;
+  std::string before_;
 };
 
 }  // namespace tests
