@@ -47,4 +47,24 @@ std::string TlsError(SOCKET s);
 // Whether s carries TLS (its handshake has succeeded).
 bool IsTlsActive(SOCKET s);
 
+// More of the same service:
+// - Exactly one kFdTls follows a StartTls that returned 0, unless the socket is
+//   closed first (closing it during the handshake, as a time-out does, ends the
+//   handshake silently). A connect that fails posts FD_CONNECT with its error
+//   and then kFdTls with an error too.
+// - What an asynchronous socket sends during its handshake is kept and goes out
+//   through TLS once the handshake has succeeded; it is dropped when it fails.
+// - Once StartTls has been called nothing goes in clear: after a failed or
+//   cancelled handshake (or a StartTls that failed at once) send and recv fail
+//   with WSAECONNABORTED. StartTls fails with WSAEINPROGRESS while the tail of
+//   an earlier clear send is still going out, and with WSAEINVAL when s has
+//   started TLS before or is asynchronous without an owner to tell.
+// - The peer's close_notify reads as the end of the stream (recv 0); an end of
+//   the connection without it is an error (WSAECONNRESET), since the stream may
+//   have been cut short. shutdown (SD_SEND, SD_BOTH) and closesocket send our
+//   close_notify first.
+// - The environment variable TAVEK_TLS_CA_FILE, when set, names a PEM file of
+//   certificate authorities trusted in addition to the system's (read by each
+//   StartTls; tests use it for their own CA).
+
 }  // namespace platform

@@ -3,6 +3,11 @@
 // (platform/sockets/blocking_wait.h) whenever the system answers "would block". An
 // asynchronous socket reports its readiness through socket notifiers, posted to
 // its owner window as the original service's messages.
+//
+// A socket may carry TLS (platform/tls.h): its channel (platform/tls/) then
+// takes the place of the system's send and recv, and says which readiness it
+// waits for; the handshake of an asynchronous socket is driven by the same
+// notifiers, its owner seeing none of it until kFdTls.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -11,16 +16,27 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/sockets.h"
 #include "platform/sockets/blocking_wait.h"
+#include "platform/tls.h"
+#include "platform/tls/tls_channel.h"
 #include "platform/window.h"
 
 namespace platform {
 namespace {
+
+enum class TlsState {
+  None,             // plain
+  AwaitingConnect,  // StartTls before the connection came up
+  Handshaking,
+  Active,
+  Failed,  // nothing goes in or out any more
+};
 
 struct Entry {
   int fd = -1;
@@ -29,9 +45,19 @@ struct Entry {
   long events = 0;
   bool async = false;
   bool connecting = false;
-  std::string unsent;  // the tail of asynchronous sends, written as the socket becomes writable
+  // The tail of asynchronous sends, written as the socket becomes writable; on a
+  // TLS socket, plaintext (kept during the handshake too).
+  std::string unsent;
   std::unique_ptr<QSocketNotifier> readNotifier;
   std::unique_ptr<QSocketNotifier> writeNotifier;
+
+  TlsState tlsState = TlsState::None;
+  std::unique_ptr<tls::Channel> tls;
+  tls::Io handshakeWants = tls::Io::WantWrite;
+  bool readWantsWrite = false;  // a TLS read waits for writability (FD_READ follows it)
+  std::string tlsError;
+
+  bool InHandshake() const { return tlsState == TlsState::AwaitingConnect || tlsState == TlsState::Handshaking; }
 };
 
 // Never destroyed: sockets still open at exit are left to the system.
@@ -99,23 +125,147 @@ void Post(SOCKET s, const Entry& e, long event, int error) {
   }
 }
 
-// Writes what the system takes of the kept tail; false on a hard error.
+// kFdTls goes to the owner whatever its event mask.
+void PostTlsEnd(SOCKET s, const Entry& e, int error) {
+  if (e.owner != nullptr) {
+    e.owner->PostMessage(e.message, s, MAKELPARAM(static_cast<UINT>(kFdTls), static_cast<UINT>(error)));
+  }
+}
+
+// One step of a send or a recv, on the system's socket or through TLS.
+enum class Step { Done, WantRead, WantWrite, Failed };
+
+Step FromTls(const Entry& e, tls::Io io, int* error) {
+  switch (io) {
+    case tls::Io::Done:
+    case tls::Io::Closed: return Step::Done;
+    case tls::Io::WantRead: return Step::WantRead;
+    case tls::Io::WantWrite: return Step::WantWrite;
+    case tls::Io::Failed: break;
+  }
+  *error = ErrorFromErrno(e.tls->Errno());
+  return Step::Failed;
+}
+
+// Writes some of data: *n bytes taken (Done), or *error after Failed.
+Step WriteSome(Entry& e, const char* data, std::size_t len, std::size_t* n, int* error) {
+  if (e.tls) return FromTls(e, e.tls->Write(data, len, n), error);
+  for (;;) {
+    const ssize_t r = ::send(e.fd, data, len, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (r >= 0) {
+      *n = static_cast<std::size_t>(r);
+      return Step::Done;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return Step::WantWrite;
+    *error = ErrorFromErrno(errno);
+    return Step::Failed;
+  }
+}
+
+// Reads some bytes into buf: *n of them (Done; 0 at the end of the stream, which
+// on TLS is the peer's close_notify), or *error after Failed.
+Step ReadSome(Entry& e, char* buf, std::size_t len, std::size_t* n, int* error) {
+  if (e.tls) {
+    *n = 0;
+    if (len == 0) return Step::Done;
+    return FromTls(e, e.tls->Read(buf, len, n), error);
+  }
+  for (;;) {
+    const ssize_t r = ::recv(e.fd, buf, len, MSG_DONTWAIT);
+    if (r >= 0) {
+      *n = static_cast<std::size_t>(r);
+      return Step::Done;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return Step::WantRead;
+    *error = ErrorFromErrno(errno);
+    return Step::Failed;
+  }
+}
+
+// Writes what the socket takes of the kept tail; false on a hard error. What has
+// gone out is cut from the tail once at the end: TLS takes one record per write.
 bool FlushUnsent(Entry& e) {
-  while (!e.unsent.empty()) {
-    const ssize_t n = ::send(e.fd, e.unsent.data(), e.unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) return true;
+  std::size_t done = 0;
+  while (done < e.unsent.size()) {
+    std::size_t n = 0;
+    int error = 0;
+    const Step step = WriteSome(e, e.unsent.data() + done, e.unsent.size() - done, &n, &error);
+    if (step == Step::WantWrite) break;
+    // A TLS write that waits for reading would be renegotiation, which is refused.
+    if (step != Step::Done) {
       e.unsent.clear();
       return false;
     }
-    e.unsent.erase(0, static_cast<std::size_t>(n));
+    done += n;
   }
+  e.unsent.erase(0, done);
   return true;
 }
 
 void UpdateWriteNotifier(Entry& e) {
-  if (e.writeNotifier) e.writeNotifier->setEnabled(e.connecting || !e.unsent.empty());
+  if (!e.writeNotifier) return;
+  bool wanted = false;
+  switch (e.tlsState) {
+    case TlsState::AwaitingConnect: wanted = e.connecting; break;
+    case TlsState::Handshaking: wanted = e.handshakeWants == tls::Io::WantWrite; break;
+    case TlsState::Failed: wanted = false; break;
+    case TlsState::None:
+    case TlsState::Active: wanted = e.connecting || !e.unsent.empty() || e.readWantsWrite; break;
+  }
+  e.writeNotifier->setEnabled(wanted);
+}
+
+// The read notifier as the state wants it: during a handshake only while the
+// handshake waits for data; otherwise on until the next notification.
+void ArmReadNotifier(Entry& e) {
+  if (!e.readNotifier) return;
+  switch (e.tlsState) {
+    case TlsState::Handshaking: e.readNotifier->setEnabled(e.handshakeWants == tls::Io::WantRead); break;
+    case TlsState::AwaitingConnect:
+    case TlsState::Failed: e.readNotifier->setEnabled(false); break;
+    case TlsState::None:
+    case TlsState::Active: e.readNotifier->setEnabled(true); break;
+  }
+}
+
+void FailTls(SOCKET s, Entry& e, int error, std::string text) {
+  e.tlsState = TlsState::Failed;
+  e.tlsError = std::move(text);
+  e.unsent.clear();  // plaintext that was waiting for the handshake never goes out
+  e.readWantsWrite = false;
+  ArmReadNotifier(e);
+  UpdateWriteNotifier(e);
+  PostTlsEnd(s, e, error);
+}
+
+// One step of an asynchronous socket's handshake, run whenever the readiness
+// that it waits for has come.
+void DriveHandshake(SOCKET s, Entry& e) {
+  const tls::Io io = e.tls->Handshake();
+  if (io == tls::Io::WantRead || io == tls::Io::WantWrite) {
+    e.handshakeWants = io;
+    ArmReadNotifier(e);
+    UpdateWriteNotifier(e);
+    return;
+  }
+  if (io != tls::Io::Done) {
+    FailTls(s, e, ErrorFromErrno(e.tls->Errno()), e.tls->Error());
+    return;
+  }
+  e.tlsState = TlsState::Active;
+  PostTlsEnd(s, e, 0);
+  FlushUnsent(e);  // what was sent during the handshake
+  UpdateWriteNotifier(e);
+  // Data that came with the handshake's last flight may already wait inside TLS,
+  // with nothing more to read on the descriptor.
+  if (e.tls->HasPending()) {
+    if (e.readNotifier) e.readNotifier->setEnabled(false);
+    Post(s, e, kFdRead, 0);
+  } else {
+    ArmReadNotifier(e);
+  }
 }
 
 void OnReadable(SOCKET s) {
@@ -123,6 +273,11 @@ void OnReadable(SOCKET s) {
   if (e == nullptr) return;
   // One notification until the owner reads; recv turns the notifier on again.
   e->readNotifier->setEnabled(false);
+  if (e->tlsState == TlsState::Handshaking) {
+    if (e->handshakeWants == tls::Io::WantRead) DriveHandshake(s, *e);
+    return;
+  }
+  if (e->InHandshake() || e->tlsState == TlsState::Failed) return;
   Post(s, *e, kFdRead, 0);
 }
 
@@ -136,9 +291,28 @@ void OnWritable(SOCKET s) {
     ::getsockopt(e->fd, SOL_SOCKET, SO_ERROR, &error, &len);
     const int wsaError = error == 0 ? 0 : ErrorFromErrno(error);
     Post(s, *e, kFdConnect, wsaError);
+    if (e->tlsState == TlsState::AwaitingConnect) {
+      // The handshake takes the place of FD_WRITE.
+      if (wsaError != 0) {
+        FailTls(s, *e, wsaError, std::string("connection failed: ") + std::strerror(error));
+      } else {
+        e->tlsState = TlsState::Handshaking;
+        DriveHandshake(s, *e);
+      }
+      return;
+    }
     if (wsaError == 0) Post(s, *e, kFdWrite, 0);
     e = Find(s);  // posting never re-enters, but stay safe against a closed socket
     if (e == nullptr) return;
+  }
+  if (e->tlsState == TlsState::Handshaking) {
+    if (e->handshakeWants == tls::Io::WantWrite) DriveHandshake(s, *e);
+    return;
+  }
+  if (e->readWantsWrite) {
+    // The TLS read that waited can go on: the owner reads again.
+    e->readWantsWrite = false;
+    Post(s, *e, kFdRead, 0);
   }
   const bool hadTail = !e->unsent.empty();
   FlushUnsent(*e);
@@ -154,6 +328,8 @@ void StopNotifications(Entry& e) {
   e.readNotifier.reset();
   e.writeNotifier.reset();
 }
+
+int WaitError(blocking::WaitResult r) { return r == blocking::WaitResult::Busy ? WSAEINPROGRESS : WSAEINTR; }
 
 SOCKET Register(int fd) {
   Table& t = Sockets();
@@ -178,6 +354,10 @@ int closesocket(SOCKET s) {
   if (e == nullptr) return Fail(WSAENOTSOCK);
   blocking::EndWaitOn(s);
   StopNotifications(*e);
+  if (e->tls) {
+    if (e->tlsState == TlsState::Active && e->unsent.empty()) e->tls->SendCloseNotify();
+    e->tls.reset();
+  }
   ::close(e->fd);
   Sockets().sockets.erase(s);
   return 0;
@@ -196,6 +376,7 @@ int WSAAsyncSelect(SOCKET s, Window* owner, UINT message, long events) {
   QObject::connect(e->readNotifier.get(), &QSocketNotifier::activated, [s] { OnReadable(s); });
   e->writeNotifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(e->fd), QSocketNotifier::Write);
   QObject::connect(e->writeNotifier.get(), &QSocketNotifier::activated, [s] { OnWritable(s); });
+  ArmReadNotifier(*e);
   UpdateWriteNotifier(*e);
   return 0;
 }
@@ -317,34 +498,39 @@ int send(SOCKET s, const char* data, int len) {
   Entry* e = Find(s);
   if (e == nullptr) return Fail(WSAENOTSOCK);
   if (len < 0 || (data == nullptr && len > 0)) return Fail(WSAEINVAL);
+  if (e->tlsState == TlsState::Failed) return Fail(WSAECONNABORTED);
   std::size_t done = 0;
   const auto size = static_cast<std::size_t>(len);
   if (e->async) {
-    if (e->unsent.empty()) {
+    // During a handshake the bytes are kept, to go out through TLS once it is up.
+    if (e->unsent.empty() && !e->InHandshake()) {
       while (done < size) {
-        const ssize_t n = ::send(e->fd, data + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          if (errno == EAGAIN) break;
-          return FailFromErrno();
-        }
-        done += static_cast<std::size_t>(n);
+        std::size_t n = 0;
+        int error = 0;
+        const Step step = WriteSome(*e, data + done, size - done, &n, &error);
+        if (step == Step::Failed) return Fail(error);
+        if (step != Step::Done) break;
+        done += n;
       }
     }
     e->unsent.append(data + done, size - done);
     UpdateWriteNotifier(*e);
     return len;
   }
+  // A blocking socket is in its handshake only while StartTls waits.
+  if (e->InHandshake()) return Fail(WSAEINPROGRESS);
   while (done < size) {
-    const ssize_t n = ::send(e->fd, data + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n >= 0) {
-      done += static_cast<std::size_t>(n);
+    std::size_t n = 0;
+    int error = 0;
+    const Step step = WriteSome(*e, data + done, size - done, &n, &error);
+    if (step == Step::Done) {
+      done += n;
       continue;
     }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return FailFromErrno();
-    const blocking::WaitResult r = blocking::WaitFor(s, e->fd, blocking::Readiness::Writable);
-    if (r != blocking::WaitResult::Ready) return Fail(r == blocking::WaitResult::Busy ? WSAEINPROGRESS : WSAEINTR);
+    if (step == Step::Failed) return Fail(error);
+    const blocking::WaitResult r = blocking::WaitFor(
+        s, e->fd, step == Step::WantRead ? blocking::Readiness::Readable : blocking::Readiness::Writable);
+    if (r != blocking::WaitResult::Ready) return Fail(WaitError(r));
     e = Find(s);
     if (e == nullptr) return Fail(WSAEINTR);
   }
@@ -356,28 +542,106 @@ int recv(SOCKET s, char* buf, int len) {
     Entry* e = Find(s);
     if (e == nullptr) return Fail(WSAENOTSOCK);
     if (len < 0 || (buf == nullptr && len > 0)) return Fail(WSAEINVAL);
-    const ssize_t n = ::recv(e->fd, buf, static_cast<std::size_t>(len), MSG_DONTWAIT);
-    const int savedErrno = errno;
+    if (e->tlsState == TlsState::Failed) return Fail(WSAECONNABORTED);
+    if (e->InHandshake()) return Fail(e->async ? WSAEWOULDBLOCK : WSAEINPROGRESS);
+    std::size_t n = 0;
+    int error = 0;
+    const Step step = ReadSome(*e, buf, static_cast<std::size_t>(len), &n, &error);
     if (e->async) {
-      // Data read, or none there: FD_READ comes again when (more) data waits.
-      // The end of the stream and errors leave the notifier off.
-      if (e->readNotifier && (n > 0 || (n < 0 && savedErrno == EAGAIN))) e->readNotifier->setEnabled(true);
-      if (n < 0) return Fail(ErrorFromErrno(savedErrno));
+      // Data read, or none there: FD_READ comes again when (more) data waits; at
+      // once when TLS still holds received bytes, which the descriptor does not
+      // show. The end of the stream and errors leave the notifier off.
+      if ((step == Step::Done && n > 0) || step == Step::WantRead) {
+        if (step == Step::Done && e->tls && e->tls->HasPending()) {
+          Post(s, *e, kFdRead, 0);
+        } else if (e->readNotifier) {
+          e->readNotifier->setEnabled(true);
+        }
+      }
+      if (step == Step::WantWrite) {
+        e->readWantsWrite = true;
+        UpdateWriteNotifier(*e);
+      }
+      if (step == Step::Failed) return Fail(error);
+      if (step != Step::Done) return Fail(WSAEWOULDBLOCK);
       return static_cast<int>(n);
     }
-    if (n >= 0) return static_cast<int>(n);
-    if (savedErrno == EINTR) continue;
-    if (savedErrno != EAGAIN) return Fail(ErrorFromErrno(savedErrno));
-    const blocking::WaitResult r = blocking::WaitFor(s, e->fd, blocking::Readiness::Readable);
-    if (r != blocking::WaitResult::Ready) return Fail(r == blocking::WaitResult::Busy ? WSAEINPROGRESS : WSAEINTR);
+    if (step == Step::Done) return static_cast<int>(n);
+    if (step == Step::Failed) return Fail(error);
+    const blocking::WaitResult r = blocking::WaitFor(
+        s, e->fd, step == Step::WantRead ? blocking::Readiness::Readable : blocking::Readiness::Writable);
+    if (r != blocking::WaitResult::Ready) return Fail(WaitError(r));
   }
 }
 
 int shutdown(SOCKET s, int how) {
   Entry* e = Find(s);
   if (e == nullptr) return Fail(WSAENOTSOCK);
+  // The end of our side of a TLS stream is its close_notify, sent before the system's end.
+  if (how != SD_RECEIVE && e->tlsState == TlsState::Active && e->unsent.empty()) e->tls->SendCloseNotify();
   const int native = how == SD_RECEIVE ? SHUT_RD : how == SD_SEND ? SHUT_WR : SHUT_RDWR;
   return ::shutdown(e->fd, native) == 0 ? 0 : FailFromErrno();
+}
+
+int StartTls(SOCKET s, const TlsOptions& options) {
+  Entry* e = Find(s);
+  if (e == nullptr) return Fail(WSAENOTSOCK);
+  if (e->tlsState != TlsState::None) return Fail(WSAEINVAL);
+  // Bytes sent in clear before StartTls must not mix with the handshake.
+  if (!e->unsent.empty()) return Fail(WSAEINPROGRESS);
+  if (e->async && (e->owner == nullptr || !e->readNotifier)) return Fail(WSAEINVAL);  // nobody to tell
+  if (!e->async && WSAIsBlocking()) return Fail(WSAEINPROGRESS);
+  e->tls = tls::Channel::Create(e->fd, options, &e->tlsError);
+  if (!e->tls) {
+    // Nothing goes in clear on a socket that was meant to carry TLS.
+    e->tlsState = TlsState::Failed;
+    ArmReadNotifier(*e);
+    UpdateWriteNotifier(*e);
+    return Fail(WSAEINVAL);
+  }
+  if (e->async) {
+    e->tlsState = e->connecting ? TlsState::AwaitingConnect : TlsState::Handshaking;
+    if (e->tlsState == TlsState::Handshaking) {
+      DriveHandshake(s, *e);
+    } else {
+      ArmReadNotifier(*e);
+      UpdateWriteNotifier(*e);
+    }
+    return 0;
+  }
+  e->tlsState = TlsState::Handshaking;
+  for (;;) {
+    const tls::Io io = e->tls->Handshake();
+    if (io == tls::Io::Done) {
+      e->tlsState = TlsState::Active;
+      return 0;
+    }
+    if (io != tls::Io::WantRead && io != tls::Io::WantWrite) {
+      e->tlsState = TlsState::Failed;
+      e->tlsError = e->tls->Error();
+      return Fail(ErrorFromErrno(e->tls->Errno()));
+    }
+    const blocking::WaitResult r = blocking::WaitFor(
+        s, e->fd, io == tls::Io::WantRead ? blocking::Readiness::Readable : blocking::Readiness::Writable);
+    e = Find(s);  // gone when the wait ended because the socket was closed
+    if (r != blocking::WaitResult::Ready || e == nullptr) {
+      if (e != nullptr) {
+        e->tlsState = TlsState::Failed;
+        e->tlsError = "TLS handshake cancelled";
+      }
+      return Fail(WaitError(r));
+    }
+  }
+}
+
+std::string TlsError(SOCKET s) {
+  const Entry* e = Find(s);
+  return e != nullptr && e->tlsState == TlsState::Failed ? e->tlsError : std::string();
+}
+
+bool IsTlsActive(SOCKET s) {
+  const Entry* e = Find(s);
+  return e != nullptr && e->tlsState == TlsState::Active;
 }
 
 int WSAGetLastError() { return t_lastError; }
