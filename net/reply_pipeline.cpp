@@ -4,6 +4,7 @@
 
 #include "net/net_conn.h"
 #include "platform/sockets.h"
+#include "platform/tls.h"
 
 std::string g_strReply;
 
@@ -72,6 +73,8 @@ void ReplyPipeline::OnSocketEvent(std::uintptr_t socket, long event, int error) 
     Read();
   } else if (event == platform::kFdWrite) {
     HandOver();
+  } else if (event == platform::kFdTls) {
+    if (sink_.WantsReplies()) sink_.OnTlsEnded(error);
   } else if (event == platform::kFdConnect) {
     if (error == 0) {
       upSocket_ = socket;

@@ -72,6 +72,8 @@ class ReplySink {
   virtual void OnReply(const std::string& reply) = 0;
   // The connection is gone (after the replies that came before it).
   virtual void OnConnectionLost(ConnectionLoss why) = 0;
+  // The TLS handshake on the connection has ended (error 0: secured).
+  virtual void OnTlsEnded(int error) = 0;
 };
 
 class ReplyPipeline {
@@ -79,8 +81,9 @@ class ReplyPipeline {
   ReplyPipeline(CNetConn& conn, ReplySink& sink) : conn_(conn), sink_(sink), replies_(g_strReply) {}
 
   // A WM_SOCKET_EVENT of the control connection: FD_READ reads and hands over,
-  // FD_WRITE (a tail of a send has gone out) hands over what was held, and a
-  // failed FD_CONNECT loses the connection.
+  // FD_WRITE (a tail of a send has gone out) hands over what was held, a
+  // failed FD_CONNECT loses the connection, and the end of a TLS handshake goes
+  // to the sink.
   // Events of any other socket (one closed since, whose messages were still
   // queued) are ignored.
   void OnSocketEvent(std::uintptr_t socket, long event, int error);

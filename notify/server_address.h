@@ -7,6 +7,8 @@
 
 constexpr int kFtpPort = 21;
 constexpr int kSmtpPort = 25;
+constexpr int kSubmissionPort = 587;  // mail submission (STARTTLS, a login)
+constexpr int kSmtpsPort = 465;       // mail submission with TLS from the start
 
 struct ServerAddress {
   std::string host;  // the name or dotted address to look up or connect to

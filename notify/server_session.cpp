@@ -9,10 +9,12 @@
 void ServerSession::Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine) {
   const ServerAddress server = SplitServerAddress(setting, defaultPort);
   port_ = server.port;
+  serverHost_ = server.host;
   handle = g_ServerConn.Lookup(server.host);
   if (handle == 0) {
     host_.AppendLog(startLine);
     g_ServerConn.Connect(server.host, server.port);
+    OnConnect();
   }
 }
 
@@ -22,6 +24,7 @@ bool ServerSession::ConnectToResolved(const char* startLine) {
   if (address == kAddressNotDefined) return false;
   host_.AppendLog(startLine);
   g_ServerConn.Connect(address, port_);
+  OnConnect();
   return true;
 }
 

@@ -63,6 +63,11 @@ class ServerSession {
   void Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine);
   // A lookup's completion: connects to the address found; false when none was.
   bool ConnectToResolved(const char* startLine);
+  // After each connect: a session that secures its connection from the start
+  // begins its handshake here.
+  virtual void OnConnect() {}
+  // The server's name as the setting gives it (for TLS: the name to verify).
+  const std::string& ServerHost() const { return serverHost_; }
   // The reply into the log: at most kLogReplyLimit bytes of it, with a line
   // that says how much was left out.
   void LogReply(const std::string& reply);
@@ -74,4 +79,5 @@ class ServerSession {
 
  private:
   int port_ = 0;  // the server's port: the setting's, else the session's default
+  std::string serverHost_;
 };

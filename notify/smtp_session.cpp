@@ -1,6 +1,9 @@
 #include "notify/smtp_session.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "net/net_conn.h"
 #include "notify/ftp_session.h"
@@ -13,7 +16,10 @@
 #include "notify/transfer_run.h"
 #include "notify/transfer_timeout.h"
 #include "platform/files.h"
+#include "notify/smtp_capabilities.h"
+#include "platform/sasl.h"
 #include "platform/sockets.h"
+#include "platform/tls.h"
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "settings/main_settings.h"
@@ -29,8 +35,16 @@ std::uint32_t g_hLookupSmtp = 0;
 
 // The state table: for each state the reply class it accepts and the action.
 const StepRow<SmtpSession, State> SmtpSession::kSteps[] = {
-    {State::Greeting, 2, &SmtpSession::SendHelo},
+    {State::Greeting, 2, &SmtpSession::Greeted},
     {State::Helo, 2, &SmtpSession::SendMailFrom},
+    {State::Ehlo, 2, &SmtpSession::EhloAccepted},
+    {State::StartTls, 2, &SmtpSession::BeginTls},
+    {State::StartTls, 4, &SmtpSession::StartTlsRefused},
+    {State::StartTls, 5, &SmtpSession::StartTlsRefused},
+    {State::Auth, 3, &SmtpSession::LoginChallenge},
+    {State::Auth, 2, &SmtpSession::LoggedIn},
+    {State::Auth, 4, &SmtpSession::LoginRefused},
+    {State::Auth, 5, &SmtpSession::LoginRefused},
     {State::Recipient, 2, &SmtpSession::NextRecipient},
     {State::Data, 3, &SmtpSession::SendMail},
     {State::MailDone, 2, &SmtpSession::Delivered},
@@ -40,13 +54,44 @@ const StepRow<SmtpSession, State> SmtpSession::kSteps[] = {
 SmtpSession::SmtpSession(TransferRun& run, TransferHost& host, MainSettings& settings)
     : ServerSession(run, host, settings, RESULT_MAIL_FAILED) {}
 
+SmtpSession::~SmtpSession() = default;
+
 void SmtpSession::Start() {
   Reset();
   g_bSmtpActive = 1;
   state_ = State::Greeting;
+  security_ = settings_.m_nMailSecurity >= 0 && settings_.m_nMailSecurity <= 2 ? settings_.m_nMailSecurity : 0;
+  auth_ = settings_.m_bMailAuth != 0;
   host_.SetTimeoutTimer(TransferTimeoutMs(g_nTimeoutSec));
   host_.ShowStatus(Sjis("SMTP接続中"));
-  Open(settings_.m_strSmtpServer, kSmtpPort, g_hLookupSmtp, "Starting SMTP Connection.\r\n");
+  // Submission: 465 with TLS from the start, 587 with STARTTLS or a login.
+  const int port = security_ == 2 ? kSmtpsPort : security_ == 1 || auth_ ? kSubmissionPort : kSmtpPort;
+  Open(settings_.m_strSmtpServer, port, g_hLookupSmtp, "Starting SMTP Connection.\r\n");
+}
+
+void SmtpSession::OnConnect() {
+  if (security_ == 2) SecureConnection();
+}
+
+// The handshake on the connection: after "STARTTLS", or at once with TLS
+// from the start (the greeting then comes through it).
+void SmtpSession::SecureConnection() {
+  platform::TlsOptions options;
+  options.serverName = ServerHost();
+  options.pinnedSha256 = settings_.m_strMailCertificate;
+  if (state_ != State::Greeting) state_ = State::Handshake;
+  if (platform::StartTls(g_ServerConn.m_sockCtrl, options) != 0) {
+    Abort("TLS could not be started!!\r\n");
+  }
+}
+
+void SmtpSession::OnTlsEnded(int error) {
+  if (state_ != State::Handshake && state_ != State::Greeting) return;
+  if (error != 0) {
+    return Abort("TLS handshake failed: " + platform::TlsError(g_ServerConn.m_sockCtrl) + "!!\r\n");
+  }
+  tlsActive_ = true;
+  if (state_ == State::Handshake) SendEhlo();  // capabilities afresh, inside TLS
 }
 
 void SmtpSession::OnResolved() {
@@ -68,16 +113,122 @@ void SmtpSession::Step(const std::string& reply) {
   Fail();
 }
 
-void SmtpSession::SendHelo(const std::string&) {
+// The greeting: "helo" as always, or "EHLO" when encryption or a login is set.
+void SmtpSession::Greeted(const std::string&) {
+  if (security_ == 0 && !auth_) return SendHelo();
+  SendEhlo();
+}
+
+void SmtpSession::SendHelo() {
   char clientName[80] = {};  // empty when the host name cannot be had
   platform::gethostname(clientName, sizeof clientName);
   state_ = State::Helo;
   g_ServerConn.SendCommand("helo", clientName);
 }
 
-void SmtpSession::SendMailFrom(const std::string&) {
+// The host's fully qualified name when the system knows one; otherwise the
+// connection's local address as an address literal, since servers refuse a
+// bare name.
+void SmtpSession::SendEhlo() {
+  char name[80] = {};
+  platform::gethostname(name, sizeof name);
+  std::string client = name;
+  if (client.find('.') == std::string::npos) {
+    platform::SOCKADDR_IN local{};
+    platform::getsockname(g_ServerConn.m_sockCtrl, local);
+    client = std::string("[") + platform::inet_ntoa(local.sin_addr) + "]";
+  }
+  state_ = State::Ehlo;
+  g_ServerConn.SendCommand("EHLO", client);
+}
+
+void SmtpSession::EhloAccepted(const std::string& reply) {
+  capabilities_ = reply;
+  if (security_ == 1 && !tlsActive_) {
+    // Once encryption is set there is no going on in clear text.
+    if (!Offers(capabilities_, "STARTTLS")) {
+      host_.AppendLog("The server offers no encryption (STARTTLS)!!\r\n");
+      return Fail();
+    }
+    state_ = State::StartTls;
+    g_ServerConn.SendCommand("STARTTLS", "");
+    return;
+  }
+  if (auth_) return StartLogin();
+  SendMailFrom();
+}
+
+void SmtpSession::BeginTls(const std::string&) { SecureConnection(); }
+
+void SmtpSession::StartTlsRefused(const std::string&) {
+  host_.AppendLog("The server refused encryption (STARTTLS)!!\r\n");
+  Fail();
+}
+
+// The strongest mechanism both sides support; the ones that send the password
+// itself only inside TLS.
+void SmtpSession::StartLogin() {
+  const std::vector<std::string> offered = AuthMechanisms(capabilities_);
+  std::string mechanism;
+  for (const char* m : {"SCRAM-SHA-256", "SCRAM-SHA-1", "PLAIN", "LOGIN"}) {
+    const bool sendsPassword = std::string_view(m) == "PLAIN" || std::string_view(m) == "LOGIN";
+    if (sendsPassword && !tlsActive_) continue;
+    if (std::find(offered.begin(), offered.end(), m) == offered.end()) continue;
+    if (!platform::SaslClient::Supports(m)) continue;
+    mechanism = m;
+    break;
+  }
+  if (mechanism.empty()) {
+    host_.AppendLog(tlsActive_ ? "The server offers no login method that can be used!!\r\n"
+                               : "The server offers no login method that can be used without encryption!!\r\n");
+    return Fail();
+  }
+  const std::string account = settings_.m_strMailAccount.empty() ? Sender() : settings_.m_strMailAccount;
+  login_ = std::make_unique<platform::SaslClient>();
+  std::string response;
+  if (!login_->Start(mechanism, platform::text::ToUtf8(account), platform::text::ToUtf8(settings_.m_strMailPassword),
+                     "smtp", ServerHost()) ||
+      login_->Step("", response) == platform::SaslClient::Result::Failed) {
+    host_.AppendLog("Login could not be started: " + login_->Error() + "!!\r\n");
+    return Fail();
+  }
+  // The log names the mechanism; the credentials and their encoding never reach it.
+  host_.AppendLog("Logging in with " + mechanism + ".\r\n");
+  state_ = State::Auth;
+  g_ServerConn.SendCommand("AUTH", response.empty() ? mechanism : mechanism + " " + response);
+}
+
+void SmtpSession::LoginChallenge(const std::string& reply) {
+  std::string challenge = reply.size() > 4 ? reply.substr(4) : std::string();
+  while (!challenge.empty() && (challenge.back() == '\n' || challenge.back() == '\r' || challenge.back() == ' ')) {
+    challenge.pop_back();
+  }
+  std::string response;
+  if (!login_ || login_->Step(challenge, response) == platform::SaslClient::Result::Failed) {
+    host_.AppendLog("Login failed: " + (login_ ? login_->Error() : std::string()) + "!!\r\n");
+    return Fail();
+  }
+  g_ServerConn.SendCommand(response, "");
+}
+
+void SmtpSession::LoggedIn(const std::string&) {
+  login_.reset();
+  SendMailFrom();
+}
+
+void SmtpSession::LoginRefused(const std::string&) {
+  login_.reset();
+  host_.AppendLog("The server refused the login!!\r\n");
+  Fail();
+}
+
+std::string SmtpSession::Sender() const {
+  return settings_.m_strMailFrom.empty() ? settings_.m_strFtpAccount : settings_.m_strMailFrom;
+}
+
+void SmtpSession::SendMailFrom() {
   state_ = State::Recipient;
-  g_ServerConn.SendCommand("mail from:", "<" + settings_.m_strFtpAccount + ">");
+  g_ServerConn.SendCommand("mail from:", "<" + Sender() + ">");
 }
 
 // "rcpt to:" with the address on line g_nItemIndex + 1 of "MAIL.LST", read
@@ -120,8 +271,7 @@ void SmtpSession::SendMail(const std::string&) {
   state_ = State::MailDone;
   // The block converts the text itself: its header lines and its body differently.
   const std::string text = ExpandTemplate(*bytes, settings_.m_strAddress);
-  const std::string& sender = settings_.m_strMailFrom.empty() ? settings_.m_strFtpAccount : settings_.m_strMailFrom;
-  g_ServerConn.SendData(BuildMailBlock(g_strMailTo, text, MailHeaderValuesNow(sender)), 0);
+  g_ServerConn.SendData(BuildMailBlock(g_strMailTo, text, MailHeaderValuesNow(Sender())), 0);
 }
 
 // The mail was taken: "quit", the normal end.
@@ -154,6 +304,12 @@ void SmtpSession::Cancel() {
   Reset();
 }
 
+void SmtpSession::Abort(const std::string& line) {
+  host_.AppendLog(line);
+  g_nResultFlags |= failureFlag_;
+  End(std::string());
+}
+
 void SmtpSession::Reset() {
   // A lookup still pending would write its result into the connection's
   // buffer, which the next session's lookup reads.
@@ -162,6 +318,9 @@ void SmtpSession::Reset() {
     g_hLookupSmtp = 0;
   }
   state_ = State::Idle;
+  tlsActive_ = false;
+  capabilities_.clear();
+  login_.reset();
   g_strMailTo.clear();
   g_nItemIndex = 0;
   g_nSmtpStep = 0;

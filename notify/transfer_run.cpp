@@ -26,6 +26,7 @@ class TransferRun::Replies : public ReplySink {
   bool WantsReplies() const override { return run_.WantsReplies(); }
   void OnReply(const std::string& reply) override { run_.OnReply(reply); }
   void OnConnectionLost(ConnectionLoss why) override { run_.OnConnectionLost(why); }
+  void OnTlsEnded(int error) override { run_.OnTlsEnded(error); }
 
  private:
   TransferRun& run_;
@@ -204,6 +205,10 @@ void TransferRun::OnConnectionLost(ConnectionLoss why) {
   } else {
     smtp_.OnConnectionLost(why);
   }
+}
+
+void TransferRun::OnTlsEnded(int error) {
+  if (g_bSmtpActive != 0) smtp_.OnTlsEnded(error);
 }
 
 void TransferRun::Abandon() {

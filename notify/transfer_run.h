@@ -87,6 +87,7 @@ class TransferRun {
   bool WantsReplies() const;
   void OnReply(const std::string& reply);
   void OnConnectionLost(ConnectionLoss why);
+  void OnTlsEnded(int error);
   // Button 1018 back to "手動転送" and the run no longer busy.
   void EndRun();
   void NoFileEnding();

@@ -5,7 +5,23 @@
 
 namespace tests {
 
-SmtpServer::SmtpServer() : process_("smtp_server.py", {out_.path()}) {}
+namespace {
+
+std::vector<std::string> Arguments(const std::string& out, const SmtpServer::Options& o) {
+  std::vector<std::string> args{out};
+  if (!o.certFile.empty()) args.insert(args.end(), {"--cert", o.certFile, "--key", o.keyFile});
+  if (o.requireStartTls) args.push_back("--require-starttls");
+  if (o.implicitTls) args.push_back("--implicit");
+  if (!o.user.empty()) args.insert(args.end(), {"--auth", o.user + ":" + o.password});
+  for (const std::string& m : o.excluded) args.insert(args.end(), {"--exclude", m});
+  return args;
+}
+
+}  // namespace
+
+SmtpServer::SmtpServer() : SmtpServer(Options{}) {}
+
+SmtpServer::SmtpServer(const Options& options) : process_("smtp_server.py", Arguments(out_.path(), options)) {}
 
 std::vector<SmtpServer::Mail> SmtpServer::Mails() const {
   std::vector<Mail> mails;
@@ -19,6 +35,8 @@ std::vector<SmtpServer::Mail> SmtpServer::Mails() const {
     mail.raw = ReadFile(base + ".raw");
     mail.text = ReadFile(base + ".text");
     mail.headers = ReadDecodedHeaders(ReadFile(base + ".headers"));
+    mail.auth = ReadFile(base + ".auth");
+    mail.tls = ReadFile(base + ".tls") == "yes";
     mails.push_back(std::move(mail));
   }
   return mails;

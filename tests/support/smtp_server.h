@@ -20,9 +20,21 @@ class SmtpServer {
     std::string raw;              // the data as it arrived, doubled periods undone
     std::string text;             // raw decoded as ISO-2022-JP (UTF-8)
     DecodedHeaders headers;       // raw's header fields as Python's email package decodes them
+    std::string auth;             // the login name the session authenticated with; empty: none
+    bool tls = false;             // the session was encrypted
+  };
+
+  // What the server offers beyond plain SMTP.
+  struct Options {
+    std::string certFile, keyFile;  // a certificate: STARTTLS, or TLS from the start
+    bool requireStartTls = false;
+    bool implicitTls = false;
+    std::string user, password;     // one login accepted (inside TLS when there is a certificate)
+    std::vector<std::string> excluded;  // login mechanisms not offered
   };
 
   SmtpServer();
+  explicit SmtpServer(const Options& options);
 
   std::string address() const { return process_.address(); }
   // The mails accepted so far, in the order they came.
