@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "notify/smtp_session.h"
+#include "platform/sockets.h"
 #include "support/session_rig.h"
 #include "support/smtp_server.h"
 #include "support/test_ca.h"
@@ -28,6 +29,14 @@ SmtpServer::Options Submission(const TestCa::Certificate& cert, bool implicit = 
   o.user = "taro";
   o.password = "s3cret";
   return o;
+}
+
+// The name EHLO gives: the host's full name, or the address literal of the
+// connection's local end (loopback here) when the system knows no full name.
+std::string EhloName() {
+  char name[80] = {};
+  platform::gethostname(name, sizeof name);
+  return std::string(name).find('.') != std::string::npos ? name : "[127.0.0.1]";
 }
 
 // A rig with the mail set up for the server: a recipient, a text, the login.
@@ -71,6 +80,7 @@ TEST(SmtpSecure, SubmissionWithStartTlsAndALoginDeliversTheMail) {
     EXPECT_EQ(mails[0].auth, "taro");
     EXPECT_EQ(mails[0].from, "taro@example.jp");
     EXPECT_EQ(mails[0].to, (std::vector<std::string>{"hanako@example.jp"}));
+    EXPECT_EQ(mails[0].helo, EhloName());
     EXPECT_TRUE(Contains(rig.host.log, std::string("Logging in with ") + c.mechanism + ".\r\n")) << rig.host.log;
     // Neither the password nor its encodings reach the log.
     for (const char* secret : {"s3cret", "AHRhcm8AczNjcmV0", "czNjcmV0"}) EXPECT_FALSE(Contains(rig.host.log, secret));
