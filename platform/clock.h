@@ -14,6 +14,8 @@ struct ClockReading {
   // Local wall time as seconds since 1970-01-01 00:00 of the local calendar
   // (the local date and time counted as if they were UTC).
   std::int64_t localSeconds = 0;
+  // The millisecond within that second (0..999).
+  int millisecond = 0;
   // Time the machine has been running, in milliseconds from an arbitrary start;
   // it does not advance while the machine is suspended.
   std::int64_t runningMs = 0;

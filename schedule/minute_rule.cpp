@@ -40,4 +40,11 @@ std::vector<ClockMinute> MinuteRule::MinutesToHandle(const platform::ClockReadin
   return minutes;
 }
 
+unsigned MsToNextMinute(const platform::ClockReading& now) {
+  // A little slack keeps the tick from landing just before the boundary.
+  constexpr int kSlackMs = 50;
+  const int second = static_cast<int>(((now.localSeconds % 60) + 60) % 60);
+  return static_cast<unsigned>((60 - second) * 1000 - now.millisecond + kSlackMs);
+}
+
 }  // namespace schedule

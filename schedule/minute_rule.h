@@ -30,6 +30,11 @@ struct ClockMinute {
   bool operator==(const ClockMinute&) const = default;
 };
 
+// The minute tick's next interval: from the reading to just after the next
+// minute boundary of the wall clock, so that a notification set for a minute
+// starts within a second of it and the ticks do not drift.
+unsigned MsToNextMinute(const platform::ClockReading& now);
+
 class MinuteRule {
  public:
   // How far the wall clock may drift from the running time between two ticks

@@ -6,8 +6,10 @@
 #include "platform/message_box.h"
 #include "platform/remote_access.h"
 #include "platform/sockets.h"
+#include "platform/clock.h"
 #include "platform/text.h"
 #include "settings/globals.h"
+#include "schedule/minute_rule.h"
 #include "settings/settings_io.h"
 #include "ui/control_ids.h"
 #include "ui/window_messages.h"
@@ -101,7 +103,7 @@ bool CMainDlg::OnInitDialog() {
   SetProp(ApplicationName(), 1);
   SetIcon(m_hIcon);
   SetConnectionOwner(this);
-  SetTimer(TIMER_MINUTE, kMinuteTickMs);
+  SetTimer(TIMER_MINUTE, schedule::MsToNextMinute(platform::Now()));
 
   char hostName[80] = {};
   platform::gethostname(hostName, sizeof hostName);

@@ -3,7 +3,9 @@
 // message, handled or not.
 #include "dialup/dialup.h"
 #include "notify/connections.h"
+#include "platform/clock.h"
 #include "res/menu_template.h"
+#include "schedule/minute_rule.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
 
@@ -37,7 +39,11 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CMainDlg::OnTimer(UINT id) {
   switch (id) {
-    case TIMER_MINUTE: OnMinuteTick(); break;
+    case TIMER_MINUTE:
+      // Re-armed to the clock's next minute, so the ticks follow the clock.
+      SetTimer(TIMER_MINUTE, schedule::MsToNextMinute(platform::Now()));
+      OnMinuteTick();
+      break;
     case TIMER_TRANSFER_TIMEOUT: m_run->OnTimeout(); break;
     case TIMER_TRAY_RESULT: OnTrayResultTimer(); break;
     default: break;  // not the framework's timer handling either

@@ -7,9 +7,8 @@
 constexpr UINT WM_TRAY_NOTIFY = 0x520;   // notification-area icon callback
 constexpr UINT WM_START_HIDDEN = 0x523;  // hide the main window right after start-up
 
-constexpr UINT TIMER_MINUTE = 1;            // the minute tick, 60000 ms
+constexpr UINT TIMER_MINUTE = 1;            // the minute tick, just after each minute of the clock
 constexpr UINT TIMER_TRANSFER_TIMEOUT = 2;  // time-out of the running session
 constexpr UINT TIMER_TRAY_RESULT = 3;       // end of the result icon, 180000 ms
 
-constexpr UINT kMinuteTickMs = 60000;
 constexpr UINT kTrayResultMs = 180000;

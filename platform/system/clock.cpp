@@ -41,7 +41,10 @@ int ClockReading::Minute() const { return static_cast<int>(SecondsOfDay(localSec
 
 ClockReading SystemNow() {
   ClockReading reading;
-  const time_t now = ::time(nullptr);
+  struct timespec real;
+  ::clock_gettime(CLOCK_REALTIME, &real);
+  const time_t now = real.tv_sec;
+  reading.millisecond = static_cast<int>(real.tv_nsec / 1000000);
   struct tm local;
   if (::localtime_r(&now, &local) != nullptr) {
     reading.localSeconds = DaysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),

@@ -111,3 +111,29 @@ TEST(MinuteRule, AClockSetBackFurtherStartsAfreshFromItsMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tick's interval reaches just past the clock's next minute.
+TEST(MsToNextMinute, ReachesJustPastTheNextMinuteBoundary) {
+  struct Case {
+    std::int64_t localSeconds;
+    int millisecond;
+    unsigned ms;
+  };
+  const Case cases[] = {
+      {8 * 3600, 0, 60050},            // on the minute: the next one
+      {8 * 3600 + 30, 0, 30050},
+      {8 * 3600 + 59, 900, 150},
+      {8 * 3600 + 59, 999, 51},
+      {-1, 500, 550},                  // before 1970: the second of the minute all the same
+  };
+  for (const Case& c : cases) {
+    platform::ClockReading now;
+    now.localSeconds = c.localSeconds;
+    now.millisecond = c.millisecond;
+    EXPECT_EQ(schedule::MsToNextMinute(now), c.ms) << c.localSeconds << "." << c.millisecond;
+  }
+}
+
+}  // namespace

@@ -79,6 +79,21 @@ class MainDlgSchedule : public ::testing::Test {
   std::unique_ptr<CMainDlg> window;
 };
 
+// The minute timer follows the clock: the first tick comes just after the
+// next minute boundary, and each tick is re-armed to the following one.
+TEST_F(MainDlgSchedule, TheMinuteTickFollowsTheClocksMinutes) {
+  tests::FakeClock clock(7, 59, 30);
+  Open("");
+  const int first = dlg().TimerRemainingMs(TIMER_MINUTE);
+  EXPECT_GT(first, 29000);
+  EXPECT_LE(first, 30050);
+  clock.SetWall(8, 0, 0);
+  Tick();
+  const int next = dlg().TimerRemainingMs(TIMER_MINUTE);
+  EXPECT_GT(next, 59000);
+  EXPECT_LE(next, 60050);
+}
+
 TEST_F(MainDlgSchedule, TheTickStartsTheProgramsDueWithTheirWordsInTheirDirectory) {
   const std::string first = other.file("first"), second = other.file("second"), odd = other.file("odd");
   tests::FakeClock clock(7, 30, 40);
