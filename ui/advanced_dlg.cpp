@@ -1,5 +1,6 @@
 #include "ui/advanced_dlg.h"
 
+#include "platform/autostart.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
@@ -34,6 +35,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strMailPassword(settings.m_strMailPassword),
       m_strMailFrom(settings.m_strMailFrom),
       m_strMailCertificate(settings.m_strMailCertificate),
+      m_bLoginStart(autostart::IsEnabled() ? 1 : 0),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
@@ -57,6 +59,7 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_Text(dx, IDC_ADV_MAIL_PASSWORD, m_strMailPassword);
   DDX_Text(dx, IDC_ADV_MAIL_FROM, m_strMailFrom);
   DDX_Text(dx, IDC_ADV_MAIL_CERTIFICATE, m_strMailCertificate);
+  DDX_Check(dx, IDC_ADV_LOGIN_START, m_bLoginStart);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
@@ -89,6 +92,7 @@ void CAdvancedDlg::OnOK() {
     GetDlgItem(IDC_ADV_MAIL_CERTIFICATE).SetFocus();
     return;
   }
+  if (!ApplyLoginStart()) return;
   m_settings.m_nMailSecurity = m_nMailSecurity;
   m_settings.m_bMailAuth = m_bMailAuth;
   m_settings.m_strMailAccount = m_strMailAccount;
@@ -96,4 +100,19 @@ void CAdvancedDlg::OnOK() {
   m_settings.m_strMailFrom = m_strMailFrom;
   m_settings.m_strMailCertificate = m_strMailCertificate;
   EndDialog(IDOK);
+}
+
+bool CAdvancedDlg::ApplyLoginStart() {
+  // An entry already there stays as it is, even one the user wrote otherwise.
+  const bool present = autostart::IsEnabled();
+  if ((m_bLoginStart != 0) == present) return true;
+  std::string error;
+  const bool done = m_bLoginStart != 0 ? autostart::Enable(&error) : autostart::Disable(&error);
+  if (done) return true;
+  AfxMessageBox(Sjis(m_bLoginStart != 0 ? "ログイン時に起動する設定を保存できませんでした。\n"
+                                        : "ログイン時に起動する設定を解除できませんでした。\n") +
+                    error,
+                MB_OK | MB_ICONEXCLAMATION);
+  GetDlgItem(IDC_ADV_LOGIN_START).SetFocus();
+  return false;
 }

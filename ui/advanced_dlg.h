@@ -4,7 +4,10 @@
 // window's members: OK checks the sender and the fingerprint, refusing them
 // with a message and staying open, and otherwise puts the values back into the
 // main window's members, which the window's save writes with its other
-// settings. Cancel changes nothing.
+// settings. Its start group's check box shows whether the desktop's autostart
+// entry exists; OK writes or removes the entry (the file is the setting, so
+// nothing of it goes into the settings file), refusing to close when that
+// fails. Cancel changes nothing.
 #pragma once
 
 #include <string>
@@ -24,6 +27,7 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strMailPassword;     // edit 1073, masked
   std::string m_strMailFrom;         // edit 1074
   std::string m_strMailCertificate;  // edit 1075
+  int m_bLoginStart;                 // check box 1076: the autostart entry exists
 
   // 64 hexadecimal digits, colons between them allowed.
   static bool IsSha256Fingerprint(std::string_view text);
@@ -35,5 +39,6 @@ class CAdvancedDlg : public platform::Dialog {
 
  private:
   void OnAuthCheck();  // check box 1071: the account and password only count with it
+  bool ApplyLoginStart();  // writes or removes the autostart entry; false after telling a failure
   MainSettings& m_settings;
 };

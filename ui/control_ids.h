@@ -58,6 +58,9 @@ constexpr int IDC_ADV_MAIL_PASSWORD = 1073;
 constexpr int IDC_ADV_MAIL_FROM = 1074;         // the sender address
 constexpr int IDC_ADV_MAIL_CERTIFICATE = 1075;  // a pinned SHA-256 fingerprint
 
+// The advanced settings, start group.
+constexpr int IDC_ADV_LOGIN_START = 1076;       // ログイン時に起動
+
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;
 constexpr int IDC_LIST_DELETE = 4;

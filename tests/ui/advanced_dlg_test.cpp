@@ -1,6 +1,7 @@
 // The advanced settings dialog: the mail settings it shows, what its OK accepts
-// and refuses, that only OK changes the main window's members, and the main
-// window's button that opens it.
+// and refuses, that only OK changes the main window's members, the start at
+// login that it keeps in the desktop's autostart entry, and the main window's
+// button that opens it.
 #include "ui/advanced_dlg.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/text.h"
 #include "settings/settings_io.h"
@@ -225,6 +228,128 @@ TEST(AdvancedDlg, TheMainWindowsButtonOpensItAndTheWindowsSaveKeepsIt) {
   MainSettings loaded;
   settings::LoadSettings(loaded);
   EXPECT_EQ(loaded.m_strMailPassword, "pa55word");
+}
+
+// XDG_CONFIG_HOME set to a fresh directory for the object's life.
+class ConfigHome {
+ public:
+  ConfigHome() : saved_(std::getenv("XDG_CONFIG_HOME")) { setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1); }
+  ~ConfigHome() { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  tests::TempDir dir_;
+  std::string saved_;
+};
+
+std::optional<std::string> ReadIfThere(const std::string& path) {
+  if (!std::filesystem::exists(path)) return std::nullopt;
+  return tests::ReadFile(path);
+}
+
+const std::string kEntry =
+    "[Desktop Entry]\n"
+    "Type=Application\n"
+    "Name=TAVEK\n"
+    "Exec=tavek --desktop\n"
+    "Icon=tavek\n"
+    "Terminal=false\n"
+    "X-GNOME-Autostart-enabled=true\n";
+
+// The check box shows whether the autostart entry is there; OK writes it (the
+// folder made when missing) or removes it, Cancel leaves the folder as it was,
+// and an entry the user wrote stays as it is while the box stays checked.
+TEST(AdvancedDlg, LoginStartIsTheAutostartEntry) {
+  const std::string kUsers = "[Desktop Entry]\nType=Application\nName=TAVEK\nExec=tavek --desktop --dir /srv/tavek\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // the entry's text; nullopt: none
+    bool click, ok;
+    std::optional<std::string> after;
+  };
+  const Case cases[] = {
+      {"checked, OK", std::nullopt, true, true, kEntry},
+      {"checked, Cancel", std::nullopt, true, false, std::nullopt},
+      {"left unchecked, OK", std::nullopt, false, true, std::nullopt},
+      {"unchecked, OK", kEntry, true, true, std::nullopt},
+      {"unchecked, Cancel", kEntry, true, false, kEntry},
+      {"the user's own entry left checked, OK", kUsers, false, true, kUsers},
+      {"checked again, Cancel", kUsers, false, false, kUsers},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigHome home;
+    const std::string entry = home.file("autostart/tavek.desktop");
+    if (c.before) {
+      std::filesystem::create_directories(home.file("autostart"));
+      tests::WriteFile(entry, *c.before);
+    }
+    MainSettings s = Stored();
+    CAdvancedDlg dlg(s);
+    const int result = tests::RunModalDialog(dlg, [&] {
+      EXPECT_EQ(dlg.GetDlgItem(1076).GetText(), Sjis("ログイン時に起動"));
+      EXPECT_EQ(dlg.GetDlgItem(1076).GetCheck(), c.before ? 1 : 0);
+      if (c.click) qobject_cast<QCheckBox*>(dlg.GetDlgItem(1076).widget())->click();
+      Click(dlg, c.ok ? 1 : 2);
+    });
+    EXPECT_EQ(result, c.ok ? IDOK : IDCANCEL);
+    EXPECT_EQ(ReadIfThere(entry), c.after);
+    if (c.after) {
+      EXPECT_EQ(std::filesystem::status(entry).permissions() & std::filesystem::perms::owner_write,
+                std::filesystem::perms::owner_write);
+    }
+    // Nothing else is left in the folder (no temporary file beside the entry).
+    if (std::filesystem::exists(home.file("autostart"))) {
+      const auto files = std::distance(std::filesystem::directory_iterator(home.file("autostart")),
+                                       std::filesystem::directory_iterator());
+      EXPECT_EQ(files, c.after ? 1 : 0);
+    }
+  }
+}
+
+// An entry that cannot be written or removed is told, and the dialog stays open
+// with nothing of its input taken over.
+TEST(AdvancedDlg, LoginStartThatCannotBeSavedIsToldAndTheDialogStays) {
+  struct Case {
+    const char* name;
+    bool autostartIsAFile;  // else tavek.desktop is a folder with a file in it
+    const char* message;    // its beginning
+  };
+  const Case cases[] = {
+      {"the autostart folder is a file", true, "ログイン時に起動する設定を保存できませんでした。"},
+      {"the entry is a folder", false, "ログイン時に起動する設定を解除できませんでした。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigHome home;
+    if (c.autostartIsAFile) {
+      tests::WriteFile(home.file("autostart"), "not a folder");
+    } else {
+      std::filesystem::create_directories(home.file("autostart/tavek.desktop"));
+      tests::WriteFile(home.file("autostart/tavek.desktop/x"), "x");
+    }
+    MainSettings s = Stored();
+    CAdvancedDlg dlg(s);
+    std::string message;
+    const int result = tests::RunModalDialog(dlg, [&] {
+      EXPECT_EQ(dlg.GetDlgItem(1076).GetCheck(), c.autostartIsAFile ? 0 : 1);
+      qobject_cast<QCheckBox*>(dlg.GetDlgItem(1076).widget())->click();
+      dlg.GetDlgItem(1074).SetText("hanako@example.jp");
+      AnswerNextMessageBox(message);
+      Click(dlg, 1);
+      EXPECT_TRUE(dlg.IsWindowVisible());
+      EXPECT_EQ(dlg.GetDlgItem(1076).GetCheck(), c.autostartIsAFile ? 1 : 0);
+      Click(dlg, 2);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    ExpectMailSettings(s, Stored());
+    if (c.autostartIsAFile) {
+      EXPECT_EQ(tests::ReadFile(home.file("autostart")), "not a folder");
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(home.file("autostart/tavek.desktop")));
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "platform/autostart.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/system/posix_io.h"
+#include "platform/text.h"
+
+namespace platform::autostart {
+namespace {
+
+// $XDG_CONFIG_HOME when it is an absolute path (relative ones are ignored, as
+// the base directory rules say), else ~/.config.
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* pw = ::getpwuid(::geteuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] == '\0') return {};
+  return std::string(home) + "/.config";
+}
+
+std::string Directory() {
+  const std::string base = ConfigHome();
+  return base.empty() ? std::string() : base + "/autostart";
+}
+
+bool Fail(std::string* error, std::string_view what, const std::string& path, int errnum) {
+  if (error != nullptr) {
+    *error = text::Sjis(what) + text::FromUtf8(path);
+    if (errnum != 0) *error += " (" + posix_io::ErrorText(errnum) + ")";
+  }
+  return false;
+}
+
+// Creates dir and the directories above it that are missing (mode 0700, as
+// the base directory rules want for the configuration home). 0 or an errno.
+int MakeDirectories(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  const std::size_t slash = dir.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    if (const int err = MakeDirectories(dir.substr(0, slash)); err != 0) return err;
+  }
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  return 0;
+}
+
+}  // namespace
+
+std::string EntryPath() {
+  const std::string dir = Directory();
+  return dir.empty() ? std::string() : dir + "/tavek.desktop";
+}
+
+std::string EntryText() {
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=TAVEK\n"
+         "Exec=tavek --desktop\n"
+         "Icon=tavek\n"
+         "Terminal=false\n"
+         "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool IsEnabled() {
+  const std::string path = EntryPath();
+  struct stat st;
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Enable(std::string* error) {
+  const std::string dir = Directory();
+  if (dir.empty()) return Fail(error, "ホームディレクトリが見つかりません。", "", 0);
+  if (const int err = MakeDirectories(dir); err != 0) return Fail(error, "フォルダを作成できません: ", dir, err);
+
+  const std::string path = dir + "/tavek.desktop";
+  std::string temp = dir + "/.tavek.desktop.XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(error, "ファイルを作成できません: ", path, errno);
+  const bool written = posix_io::WriteAll(fd, EntryText()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  const int writeErr = errno;
+  if (::close(fd) != 0 || !written) {
+    ::unlink(temp.c_str());
+    return Fail(error, "ファイルに書き込めません: ", path, written ? errno : writeErr);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "ファイルに書き込めません: ", path, err);
+  }
+  return true;
+}
+
+bool Disable(std::string* error) {
+  const std::string path = EntryPath();
+  if (path.empty()) return true;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(error, "ファイルを削除できません: ", path, errno);
+  return true;
+}
+
+}  // namespace platform::autostart

@@ -1,0 +1,84 @@
+// The embedded icons: the application icon (128) and the result icons (143
+// success, 146 failure) load at the sizes a tray and a window ask for, and the
+// result icons tell themselves apart by their mark, not by their colour alone.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "res/resources.h"
+
+namespace {
+
+QImage Render(int id, int size) {
+  QImageReader reader(QString::fromUtf8(res::IconPath(id)));
+  reader.setScaledSize(QSize(size, size));
+  return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The icon as one who sees no hue sees it: its lightness over a white ground.
+QImage Grey(const QImage& icon) {
+  QImage grey(icon.size(), QImage::Format_Grayscale8);
+  grey.fill(Qt::white);
+  QPainter painter(&grey);
+  painter.drawImage(0, 0, icon);
+  return grey;
+}
+
+// Its shape: each pixel lighter or darker than the middle of the icon's own
+// range of lightness, so a ground that is only lighter or darker counts for
+// nothing.
+std::vector<bool> Shape(const QImage& grey) {
+  int lo = 255, hi = 0;
+  for (int y = 0; y < grey.height(); ++y) {
+    for (int x = 0; x < grey.width(); ++x) {
+      lo = std::min(lo, qGray(grey.pixel(x, y)));
+      hi = std::max(hi, qGray(grey.pixel(x, y)));
+    }
+  }
+  std::vector<bool> shape;
+  for (int y = 0; y < grey.height(); ++y) {
+    for (int x = 0; x < grey.width(); ++x) shape.push_back(qGray(grey.pixel(x, y)) * 2 > lo + hi);
+  }
+  return shape;
+}
+
+TEST(Icons, LoadAtTraySizesAndResultIconsDifferByTheirMarkInGrey) {
+  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots/icons";
+  std::filesystem::create_directories(dir);
+  for (int id : {128, 143, 146}) {
+    for (int size : {16, 22, 48}) {
+      const QImage icon = Render(id, size);
+      ASSERT_FALSE(icon.isNull()) << id << " at " << size;
+      EXPECT_EQ(icon.size(), QSize(size, size));
+      // Drawn, not blank: its middle is opaque.
+      EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255) << id << " at " << size;
+      const std::string name = dir + "/" + std::to_string(id) + "_" + std::to_string(size);
+      EXPECT_TRUE(icon.save(QString::fromStdString(name + ".png")));
+      if (size == 16) {
+        EXPECT_TRUE(Grey(icon).save(QString::fromStdString(name + "_grey.png")));
+      }
+    }
+  }
+
+  // At 16 pixels and without hue, every pair differs in a good part of its
+  // pixels: the result icons from each other and from the idle icon.
+  const struct {
+    int a, b;
+  } pairs[] = {{143, 146}, {128, 143}, {128, 146}};
+  for (const auto& p : pairs) {
+    const std::vector<bool> a = Shape(Grey(Render(p.a, 16)));
+    const std::vector<bool> b = Shape(Grey(Render(p.b, 16)));
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+    EXPECT_GE(differing, 20) << p.a << " and " << p.b << " differ in " << differing << " of 256 pixels";
+  }
+}
+
+}  // namespace
