@@ -74,7 +74,9 @@ void Window::SetTimer(UINT id, UINT milliseconds) {
   QTimer*& timer = d_->timers[id];
   if (timer == nullptr) {
     timer = new QTimer(&d_->receiver);
-    timer->setTimerType(Qt::CoarseTimer);
+    // Precise: a coarse timer may fire up to 5 % late, seconds for the minute
+    // tick, which is armed to the clock's minute.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, &d_->receiver, [this, id] { WindowProc(WM_TIMER, id, 0); });
   }
   timer->start(static_cast<int>(milliseconds));
