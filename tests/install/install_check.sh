@@ -58,7 +58,7 @@ man_page=$root/share/man/man1/tavek.1.gz
 if [ -f "$man_page" ]; then
   warnings=$(MANWIDTH=80 man -l --warnings -E UTF-8 "$man_page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page warnings: $warnings"
-  text=$(MANWIDTH=80 man -l -E UTF-8 "$man_page" 2>/dev/null | col -b)
+  text=$(MANWIDTH=80 man -l -E UTF-8 "$man_page" 2>/dev/null)
   for word in --help --version --dir --desktop --transfer TAVEK.INI MAIL.LST .config/tavek; do
     grep -qF -- "$word" <<<"$text" || fail "the man page does not mention $word"
   done
