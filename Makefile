@@ -1,13 +1,16 @@
 # make run:  install missing packages, build, start tavek in the current directory.
 # make test: install missing packages, build with AddressSanitizer and
 #            UndefinedBehaviorSanitizer, run every test through ctest.
+# make package: install missing packages, build a Release in build-package/ and
+#            make the Debian package tavek_<version>_<arch>.deb there.
 
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
+PACKAGE_BUILD_DIR ?= build-package
 JOBS ?= $(shell nproc)
 RUN_DIR := $(CURDIR)
 
-.PHONY: all deps build build-test run test clean
+.PHONY: all deps build build-test run test package clean
 
 all: build
 
@@ -27,6 +30,12 @@ run: build
 
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) --timeout 300
+
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	       -DTAVEK_TESTS=OFF -DTAVEK_DEBIAN_PACKAGE=ON >/dev/null
+	@cmake --build $(PACKAGE_BUILD_DIR) --parallel $(JOBS)
+	@cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
