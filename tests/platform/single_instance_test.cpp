@@ -33,7 +33,7 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeToTheFront) {
   tests::TempDir runtime, work, bin;
   const std::string program = CopyAs(bin, "tavekfront");
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-  platform::SingleInstance first("tavekfront");
+  platform::SingleInstance first("tavekfront", work.path());
   ASSERT_TRUE(first.Acquire());
   int activations = 0;
   first.Listen([&] { ++activations; });
