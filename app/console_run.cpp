@@ -97,7 +97,10 @@ int AskResident(platform::SingleInstance& instance, int kind) {
 int RunTransferFromCommandLine(int kind, const std::string& address, const std::string& directory) {
   // The lock of the settings directory: never two runs at once on it.
   platform::SingleInstance instance(platform::ApplicationName(), directory);
-  if (!instance.Acquire()) return AskResident(instance, kind);
+  if (!instance.Acquire()) {
+    if (!address.empty()) Complain("the running program publishes its own address; --address does not apply");
+    return AskResident(instance, kind);
+  }
 
   if (auto why = platform::UnreadableReason(platform::files::NativePath(settings::kSettingsFile))) {
     Complain(*why);

@@ -19,8 +19,9 @@ bool MakePrivateDirectory(const std::string& dir, std::string* error);
 // missing, not a directory, or not readable and writable by the user.
 bool EnterDirectory(const std::string& dir, std::string* error);
 
-// Why the file (native name) exists but cannot be read (UTF-8); nullopt when it
-// can be read or does not exist.
+// Why the file (native name) exists but cannot be read as a file (UTF-8): not
+// permitted, or a directory, a FIFO, a device; nullopt when it can be read or
+// does not exist.
 std::optional<std::string> UnreadableReason(const std::string& path);
 
 }  // namespace platform

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!cmd.dir.empty() && !platform::EnterDirectory(cmd.dir, &error)) {
     Complain(error);
+    std::fputs(UsageHint(program).c_str(), stderr);
     return EXIT_USAGE;
   }
   if (cmd.desktop) {

@@ -57,8 +57,11 @@ bool EnterDirectory(const std::string& dir, std::string* error) {
 std::optional<std::string> UnreadableReason(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
-    return std::nullopt;
+    if (regular) return std::nullopt;
+    return path + ": not a regular file";
   }
   if (errno == ENOENT) return std::nullopt;
   return path + ": " + std::strerror(errno);

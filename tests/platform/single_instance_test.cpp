@@ -63,6 +63,18 @@ TEST(SingleInstance, CopiesUnderDifferentNamesDoNotExcludeEachOther) {
   EXPECT_TRUE(other.Running());
 }
 
+// The lock is the settings directory's too: a resident for each directory.
+TEST(SingleInstance, EachSettingsDirectoryHasAnInstanceOfItsOwn) {
+  tests::TempDir runtime, work, otherWork;
+  Instance first(kProgram, runtime, work);
+  Instance other(kProgram, runtime, otherWork);
+  Instance again(kProgram, runtime, work);
+  EXPECT_TRUE(again.EndsWithin(10000));
+  EXPECT_FALSE(other.EndsWithin(500));
+  EXPECT_TRUE(first.Running());
+  EXPECT_TRUE(other.Running());
+}
+
 }  // namespace
 
 namespace {
