@@ -1,4 +1,5 @@
-# make run:  install missing packages, build, start tavek in the current directory.
+# make run:  install missing packages, build, start tavek with its settings in
+#            RUN_DIR, by default the desktop's place ($XDG_CONFIG_HOME/tavek).
 # make test: install missing packages, build with AddressSanitizer and
 #            UndefinedBehaviorSanitizer, run every test through ctest.
 # make package: install missing packages, build a Release in build-package/ and
@@ -8,7 +9,7 @@ BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 PACKAGE_BUILD_DIR ?= build-package
 JOBS ?= $(shell nproc)
-RUN_DIR := $(CURDIR)
+RUN_DIR ?=
 
 .PHONY: all deps build build-test run test package clean
 
@@ -26,7 +27,13 @@ build-test: deps
 	@cmake --build $(TEST_BUILD_DIR) --parallel $(JOBS)
 
 run: build
-	@cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD_DIR)/tavek"
+	@if [ -n "$(RUN_DIR)" ]; then \
+	  mkdir -p "$(RUN_DIR)" && echo "tavek: settings in $(RUN_DIR)" && \
+	  "$(CURDIR)/$(BUILD_DIR)/tavek" --dir "$(RUN_DIR)"; \
+	else \
+	  case "$$XDG_CONFIG_HOME" in /*) dir="$$XDG_CONFIG_HOME/tavek";; *) dir="$$HOME/.config/tavek";; esac; \
+	  echo "tavek: settings in $$dir" && "$(CURDIR)/$(BUILD_DIR)/tavek" --desktop; \
+	fi
 
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) --timeout 300

@@ -1,5 +1,8 @@
 #include "app/notify_app.h"
 
+#include "app/resident_transfer.h"
+#include "platform/files.h"
+
 #include "platform/app_name.h"
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
@@ -11,7 +14,8 @@
 
 int CNotifyApp::InitInstance() {
   const std::string name = platform::ApplicationName();
-  platform::SingleInstance instance(name);
+  if (m_strSettingsDirectory.empty()) m_strSettingsDirectory = platform::files::GetCurrentDirectoryNative();
+  platform::SingleInstance instance(name, m_strSettingsDirectory);
   if (!instance.Acquire()) {
     // Another instance runs: ask it to come to the front and end, silently.
     instance.ActivateRunning();
@@ -21,7 +25,11 @@ int CNotifyApp::InitInstance() {
   CMainDlg dlg;
   m_pMainWnd = &dlg;
   dlg.SetMainWindow();
-  instance.Listen([&dlg, name] { ActivateFromSecondStart(dlg, name); });
+  ResidentTransfer transfers(dlg);
+  instance.Listen([&dlg, name] { ActivateFromSecondStart(dlg, name); },
+                  [&transfers](const std::string& request, std::shared_ptr<platform::InstanceReply> reply) {
+                    transfers.OnRequest(request, std::move(reply));
+                  });
   // The desktop session ending (SIGTERM, SIGHUP, the session manager's quit) ends
   // the program as the popup's 終了 does, then closes whatever dialog is open;
   // the session manager's commit before the end saves the settings.

@@ -13,6 +13,9 @@ class CNotifyApp {
   int InitInstance();
 
   CMainDlg* m_pMainWnd = nullptr;
+  // The settings directory (absolute) that the single instance is keyed on;
+  // empty for the current directory.
+  std::string m_strSettingsDirectory;
 };
 
 // What the first instance does when a second start asks it to come to the front:

@@ -8,7 +8,9 @@ namespace platform {
 
 class Application {
  public:
-  Application(int& argc, char** argv);
+  // Headless: no display is needed or used (the offscreen platform), for the
+  // one-shot transfer from the command line.
+  Application(int& argc, char** argv, bool headless = false);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -21,5 +23,8 @@ class Application {
 // Resources and the default font for texts outside dialogs (message boxes, menus).
 // Application's constructor calls it; tests that make their own QApplication call it.
 void InitApplication();
+
+// Runs the application's event loop until QuitAllLoops (platform/session_end.h).
+void RunEventLoop();
 
 }  // namespace platform

@@ -1,7 +1,8 @@
-// One running instance per application name: a lock file in the user's runtime
-// directory, held for the process's life (the kernel drops it when the process
-// ends, however it ends), and a local socket of the same name through which a
-// second start asks the first to come to the front.
+// One running instance per application name and settings directory: a lock file
+// in the user's runtime directory, held for the process's life (the kernel drops
+// it when the process ends, however it ends), and a local socket of the same name
+// through which a second start asks the first to come to the front, or hands it
+// a request (a transfer from the command line) and reads its answer.
 #pragma once
 
 #include <functional>
@@ -10,9 +11,30 @@
 
 namespace platform {
 
+// The answer to one request: lines as they come, then the end with its code.
+// Whatever is written after the asking process went away is dropped.
+class InstanceReply {
+ public:
+  virtual ~InstanceReply() = default;
+  virtual void Line(const std::string& utf8) = 0;
+  virtual void End(int code) = 0;
+};
+
+using InstanceRequestHandler = std::function<void(const std::string& request, std::shared_ptr<InstanceReply>)>;
+
+enum class RequestOutcome {
+  Answered,    // the running instance ended its answer with a code
+  NotReached,  // nobody listens (the lock's holder takes no requests)
+  NoAnswer,    // it went away, or stayed silent too long, before its end
+};
+
 class SingleInstance {
  public:
+  // Keyed on the application name alone.
   explicit SingleInstance(std::string applicationName);
+  // Keyed on the application name and the settings directory (an absolute
+  // path): each directory may have an instance of its own.
+  SingleInstance(std::string applicationName, const std::string& settingsDirectory);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -20,11 +42,17 @@ class SingleInstance {
   // Takes the lock; false when another process holds it.
   bool Acquire();
   // While the lock is held: calls onActivate (on the GUI thread) whenever a second
-  // start asks this instance to come to the front.
-  void Listen(std::function<void()> onActivate);
+  // start asks this instance to come to the front, and onRequest for a request.
+  void Listen(std::function<void()> onActivate, InstanceRequestHandler onRequest = {});
   // From a second start: asks the running instance to come to the front, waiting
   // at most a moment for it; returns whether the request was delivered.
   bool ActivateRunning();
+  // From a second start: hands request (one line of text) to the running
+  // instance, passes each line of its answer to onLine as it arrives, and with
+  // Answered stores the answer's end code in code. silenceMs bounds the wait for
+  // each next line.
+  RequestOutcome SendRequest(const std::string& request, const std::function<void(const std::string&)>& onLine,
+                             int silenceMs, int* code);
 
   // The lock and socket paths (tests).
   std::string LockPath() const;

@@ -10,4 +10,8 @@ namespace platform {
 // could not be asked.
 bool RequestPowerOff(std::string* error = nullptr);
 
+// While forbidden, RequestPowerOff refuses at once: a transfer asked for from
+// the command line never shuts the machine down.
+void ForbidPowerOff(bool forbidden);
+
 }  // namespace platform

@@ -54,12 +54,17 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void StartSmtpSession();
   void SmtpStep(const std::string& reply);
   TransferRun& Run() { return *m_run; }
+  // A run asked for from the command line: while set, the listener hears the
+  // log, the status words, button 1018's text and the result too, and a file
+  // error goes to it instead of a message box. nullptr ends that.
+  void SetRunListener(TransferHost* listener) { m_runListener = listener; }
 
  private:
   class RunHost;
   void CreateRun();
   std::unique_ptr<TransferHost> m_runHost;
   std::unique_ptr<TransferRun> m_run;
+  TransferHost* m_runListener = nullptr;
   // The controls into the members; while an address refresh is pending the
   // address the run started with stays.
   void ReadControlsKeepingAddress();

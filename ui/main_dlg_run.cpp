@@ -15,17 +15,28 @@ using platform::text::Sjis;
 
 class CMainDlg::RunHost : public TransferHost {
  public:
-    
   explicit RunHost(CMainDlg& dlg) : dlg_(dlg) {}
 
-  void AppendLog(std::string_view text) override { dlg_.AppendLog(text); }
+  void AppendLog(std::string_view text) override {
+    dlg_.AppendLog(text);
+    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->AppendLog(text);
+  }
   void ClearLog() override {
     dlg_.m_strLog.clear();
     dlg_.GetDlgItem(IDC_LOG).SetText(dlg_.m_strLog);
   }
-  void ShowStatus(std::string_view word) override { dlg_.ShowStatus(word); }
-  void SetTransferButtonText(std::string_view text) override { dlg_.GetDlgItem(IDC_TRANSFER).SetText(text); }
-  void ShowTrayResult(bool success) override { dlg_.ShowTrayResult(success); }
+  void ShowStatus(std::string_view word) override {
+    dlg_.ShowStatus(word);
+    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->ShowStatus(word);
+  }
+  void SetTransferButtonText(std::string_view text) override {
+    dlg_.GetDlgItem(IDC_TRANSFER).SetText(text);
+    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->SetTransferButtonText(text);
+  }
+  void ShowTrayResult(bool success) override {
+    dlg_.ShowTrayResult(success);
+    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->ShowTrayResult(success);
+  }
   void PlayResultSound(const std::string& file) override {
     if (file.empty()) {
       platform::Beep(1000, 500);
@@ -34,6 +45,8 @@ class CMainDlg::RunHost : public TransferHost {
     }
   }
   void ShowFileError(const std::string& text) override {
+    // Whoever asked from the command line reads it there; no box waits unseen.
+    if (dlg_.m_runListener != nullptr) return dlg_.m_runListener->ShowFileError(text);
     platform::AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   }
   void SetTimeoutTimer(unsigned milliseconds) override { dlg_.SetTimer(TIMER_TRANSFER_TIMEOUT, milliseconds); }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QPointer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -27,10 +29,49 @@ std::string RuntimeDirectory() {
   return dir.toStdString();
 }
 
+// Answers on the asking process's connection: "L <line>" for each line, then
+// "E <code>", after which the connection closes.
+class SocketReply : public InstanceReply {
+ public:
+  explicit SocketReply(QLocalSocket* socket) : socket_(socket) {}
+  ~SocketReply() override {
+    if (!ended_) End(-1);
+  }
+  void Line(const std::string& utf8) override {
+    if (socket_ == nullptr || ended_) return;
+    QByteArray line = QByteArray::fromStdString(utf8);
+    line.replace('\n', ' ');
+    socket_->write("L " + line + "\n");
+    socket_->flush();
+  }
+  void End(int code) override {
+    if (ended_) return;
+    ended_ = true;
+    if (socket_ == nullptr) return;
+    socket_->write("E " + QByteArray::number(code) + "\n");
+    socket_->flush();
+    socket_->disconnectFromServer();
+  }
+
+ private:
+  QPointer<QLocalSocket> socket_;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 SingleInstance::SingleInstance(std::string applicationName) : d_(std::make_unique<Impl>()) {
   d_->name = std::move(applicationName);
+}
+
+SingleInstance::SingleInstance(std::string applicationName, const std::string& settingsDirectory)
+    : d_(std::make_unique<Impl>()) {
+  // A short digest of the directory keeps the names within a socket path's limit.
+  const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(settingsDirectory),
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(16);
+  d_->name = std::move(applicationName) + "-" + digest.toStdString();
 }
 
 SingleInstance::~SingleInstance() {
@@ -53,7 +94,7 @@ bool SingleInstance::Acquire() {
   return true;
 }
 
-void SingleInstance::Listen(std::function<void()> onActivate) {
+void SingleInstance::Listen(std::function<void()> onActivate, InstanceRequestHandler onRequest) {
   const QString path = QString::fromStdString(SocketPath());
   // Holding the lock, any socket file left there is a dead instance's.
   QLocalServer::removeServer(path);
@@ -61,11 +102,27 @@ void SingleInstance::Listen(std::function<void()> onActivate) {
   d_->server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!d_->server->listen(path)) return;
   QObject::connect(d_->server.get(), &QLocalServer::newConnection, d_->server.get(),
-                   [server = d_->server.get(), onActivate = std::move(onActivate)] {
+                   [server = d_->server.get(), onActivate = std::move(onActivate),
+                    onRequest = std::move(onRequest)] {
                      while (QLocalSocket* socket = server->nextPendingConnection()) {
                        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                       QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, onActivate] {
-                         if (socket->readAll().contains("activate")) onActivate();
+                       QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, onActivate, onRequest] {
+                         // One line per connection; whatever follows it is ignored.
+                         if (socket->property("tavekAsked").toBool()) {
+                           socket->readAll();
+                           return;
+                         }
+                         if (!socket->canReadLine()) {
+                           if (socket->bytesAvailable() > 4096) socket->disconnectFromServer();
+                           return;
+                         }
+                         socket->setProperty("tavekAsked", true);
+                         const QByteArray line = socket->readLine().trimmed();
+                         if (line.startsWith("request ") && onRequest) {
+                           onRequest(line.mid(8).toStdString(), std::make_shared<SocketReply>(socket));
+                           return;
+                         }
+                         if (line.contains("activate")) onActivate();
                          socket->disconnectFromServer();
                        });
                      }
@@ -80,6 +137,32 @@ bool SingleInstance::ActivateRunning() {
   const bool sent = socket.waitForBytesWritten(1000);
   socket.waitForDisconnected(500);
   return sent;
+}
+
+RequestOutcome SingleInstance::SendRequest(const std::string& request,
+                                           const std::function<void(const std::string&)>& onLine, int silenceMs,
+                                           int* code) {
+  QLocalSocket socket;
+  socket.connectToServer(QString::fromStdString(SocketPath()));
+  if (!socket.waitForConnected(1000)) return RequestOutcome::NotReached;
+  socket.write("request " + QByteArray::fromStdString(request) + "\n");
+  if (!socket.waitForBytesWritten(1000)) return RequestOutcome::NoAnswer;
+  for (;;) {
+    while (socket.canReadLine()) {
+      const QByteArray line = socket.readLine().chopped(1);
+      if (line.startsWith("L ")) {
+        onLine(line.mid(2).toStdString());
+      } else if (line.startsWith("E ")) {
+        bool ok = false;
+        *code = line.mid(2).toInt(&ok);
+        return ok ? RequestOutcome::Answered : RequestOutcome::NoAnswer;
+      }
+    }
+    if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0) {
+      return RequestOutcome::NoAnswer;
+    }
+    if (!socket.waitForReadyRead(silenceMs) && !socket.canReadLine()) return RequestOutcome::NoAnswer;
+  }
 }
 
 void BringLastActivePopupToFront() {

@@ -45,9 +45,17 @@ bool AskPowerOff(QDBusConnection& bus, std::string* error) {
   return false;
 }
 
+bool g_powerOffForbidden = false;
+
 }  // namespace
 
+void ForbidPowerOff(bool forbidden) { g_powerOffForbidden = forbidden; }
+
 bool RequestPowerOff(std::string* error) {
+  if (g_powerOffForbidden) {
+    if (error != nullptr) *error = text::FromUtf8("not for a transfer from the command line");
+    return false;
+  }
   // libdbus reads DBUS_SYSTEM_BUS_ADDRESS once per process; read it here each time
   // so that the address in force now is the one used.
   const QByteArray address = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");

@@ -9,12 +9,27 @@
 
 namespace platform {
 
+namespace {
+
+int& SelectPlatform(int& argc, bool headless) {
+  // The offscreen platform needs no display server; set before Qt starts.
+  if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return argc;
+}
+
+}  // namespace
+
 struct Application::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv) {}
+  Impl(int& argc, char** argv, bool headless) : app(SelectPlatform(argc, headless), argv) {}
   QApplication app;
 };
 
-Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>(argc, argv)) { InitApplication(); }
+Application::Application(int& argc, char** argv, bool headless)
+    : d_(std::make_unique<Impl>(argc, argv, headless)) {
+  InitApplication();
+}
+
+void RunEventLoop() { QApplication::exec(); }
 
 Application::~Application() = default;
 

@@ -25,7 +25,7 @@ TEST(SecondStart, ASecondStartBringsTheFirstInstancesOpenDialogToTheFront) {
   tests::CurrentDirectory cwd;
   CMainDlg dlg;
   dlg.Create();
-  platform::SingleInstance first("tavekpopup");
+  platform::SingleInstance first("tavekpopup", work.path());
   ASSERT_TRUE(first.Acquire());
   first.Listen([&dlg] { ActivateFromSecondStart(dlg, platform::ApplicationName()); });
   QWidget* main = dlg.GetDlgItem(1000).widget()->window();

@@ -8,9 +8,16 @@
 #include <QThread>
 #include <filesystem>
 
+#include "platform/instance.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// The program's instance socket for its settings directory work.
+std::string SocketOf(const tests::TempDir& runtime, const tests::TempDir& work) {
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  return platform::SingleInstance("tavek", work.path()).SocketPath();
+}
 
 const std::string kProgram = std::string(TAVEK_BINARY_DIR) + "/tavek";
 
@@ -39,7 +46,7 @@ TEST(SessionEnd, SigtermAndSighupSaveTheSettingsAndEndTheProgram) {
     process.start(QString::fromStdString(kProgram), {});
     ASSERT_TRUE(process.waitForStarted(5000));
     // The instance socket is made just before the window's run begins.
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(runtime.file("tavek.sock")); }));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(SocketOf(runtime, work)); }));
     QThread::msleep(300);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);

@@ -18,10 +18,17 @@ const std::string kProgram = tests::ProgramPath();
 
 std::string CopyAs(const tests::TempDir& dir, const std::string& name) { return tests::CopyProgramAs(dir, name); }
 
+// The program's instance files for its settings directory work.
+std::string InstanceFile(const tests::TempDir& runtime, const tests::TempDir& work, bool socket) {
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  const platform::SingleInstance instance("tavek", work.path());
+  return socket ? instance.SocketPath() : instance.LockPath();
+}
+
 TEST(SingleInstance, ASecondStartEndsAtOnceAndTheFirstRunsOn) {
   tests::TempDir runtime, work;
   Instance first(kProgram, runtime, work);
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(runtime.file("tavek.sock")); }));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(InstanceFile(runtime, work, true)); }));
   Instance second(kProgram, runtime, work);
   EXPECT_TRUE(second.EndsWithin(5000));
   EXPECT_EQ(second.ExitCode(), 0);
@@ -33,7 +40,7 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeToTheFront) {
   tests::TempDir runtime, work, bin;
   const std::string program = CopyAs(bin, "tavekfront");
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-  platform::SingleInstance first("tavekfront");
+  platform::SingleInstance first("tavekfront", work.path());
   ASSERT_TRUE(first.Acquire());
   int activations = 0;
   first.Listen([&] { ++activations; });
@@ -46,9 +53,9 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeToTheFront) {
 TEST(SingleInstance, ALockLeftByAKilledInstanceDoesNotBlock) {
   tests::TempDir runtime, work;
   Instance first(kProgram, runtime, work);
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(runtime.file("tavek.sock")); }));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(InstanceFile(runtime, work, true)); }));
   first.Kill();
-  ASSERT_TRUE(std::filesystem::exists(runtime.file("tavek.lock")));  // left behind
+  ASSERT_TRUE(std::filesystem::exists(InstanceFile(runtime, work, false)));  // left behind
   Instance next(kProgram, runtime, work);
   EXPECT_FALSE(next.EndsWithin(1500));
   EXPECT_TRUE(next.Running());
@@ -59,6 +66,18 @@ TEST(SingleInstance, CopiesUnderDifferentNamesDoNotExcludeEachOther) {
   Instance first(kProgram, runtime, work);
   Instance other(CopyAs(bin, "tavek2"), runtime, work);
   EXPECT_FALSE(other.EndsWithin(1500));
+  EXPECT_TRUE(first.Running());
+  EXPECT_TRUE(other.Running());
+}
+
+// The lock is the settings directory's too: a resident for each directory.
+TEST(SingleInstance, EachSettingsDirectoryHasAnInstanceOfItsOwn) {
+  tests::TempDir runtime, work, otherWork;
+  Instance first(kProgram, runtime, work);
+  Instance other(kProgram, runtime, otherWork);
+  Instance again(kProgram, runtime, work);
+  EXPECT_TRUE(again.EndsWithin(10000));
+  EXPECT_FALSE(other.EndsWithin(500));
   EXPECT_TRUE(first.Running());
   EXPECT_TRUE(other.Running());
 }

@@ -12,7 +12,9 @@ cd "$work" || exit 1
 "$program" &
 first=$!
 i=0
-while [ ! -S "$XDG_RUNTIME_DIR/$(basename "$program").sock" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+# The socket's name ends with a digest of the settings directory.
+socket_made() { for s in "$XDG_RUNTIME_DIR/$(basename "$program")"-*.sock; do [ -S "$s" ] && return 0; done; return 1; }
+while ! socket_made && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 sleep 1
 state() { xwininfo -name TAVEK 2>/dev/null | awk '/Map State:/ {print $3}'; }
 before=$(state)

@@ -1,0 +1,70 @@
+#include "platform/settings_dir.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+std::string DesktopSettingsDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/tavek";
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.config/tavek";
+}
+
+bool MakePrivateDirectory(const std::string& dir, std::string* error) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) return true;  // EnterDirectory judges what is there
+  // Parents as mkdir -p makes them (0700 as the base directory spec asks).
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+    const std::string parent = dir.substr(0, slash);
+    if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) {
+      *error = parent + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    *error = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool EnterDirectory(const std::string& dir, std::string* error) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    *error = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    *error = dir + ": " + std::strerror(ENOTDIR);
+    return false;
+  }
+  // The settings are written back: a directory that cannot be written is as
+  // unusable as one that cannot be read.
+  if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0 || ::chdir(dir.c_str()) != 0) {
+    *error = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> UnreadableReason(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (regular) return std::nullopt;
+    return path + ": not a regular file";
+  }
+  if (errno == ENOENT) return std::nullopt;
+  return path + ": " + std::strerror(errno);
+}
+
+}  // namespace platform
