@@ -59,11 +59,11 @@ if [ -f "$man_page" ]; then
   warnings=$(MANWIDTH=80 man -l --warnings -E UTF-8 "$man_page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page warnings: $warnings"
   text=$(MANWIDTH=80 man -l -E UTF-8 "$man_page" 2>/dev/null)
-  for word in --help --version --dir --desktop --transfer TAVEK.INI MAIL.LST .config/tavek; do
+  for word in --help --version --dir --desktop --transfer --address TAVEK.INI MAIL.LST .config/tavek; do
     grep -qF -- "$word" <<<"$text" || fail "the man page does not mention $word"
   done
   statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$text")
-  for status in 0 1 2 3 4 5 6 7 64 65; do
+  for status in 0 1 2 3 4 5 6 7 8 64 65; do
     grep -qE "^ +$status( |\$)" <<<"$statuses" || fail "the man page does not list exit status $status"
   done
 fi
