@@ -112,3 +112,16 @@ def serve(script):
     time.sleep(0.2)  # let the client read the last reply before the connection goes
     conn.close()
     note("end")
+
+
+def take_upload(s):
+    """The usual login, then one file taken on its data connection; returns
+    when the client has sent "quit"."""
+    port = log_in(s)
+    s.send("200 Port command successful\r\n")
+    s.expect("stor")
+    data = s.connect_data(port)
+    s.send("150 Opening data connection\r\n")
+    note("data: " + read_to_end(data).decode(errors="replace"))
+    s.send("226 Transfer complete\r\n")
+    s.expect("quit")
