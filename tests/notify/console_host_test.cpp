@@ -1,0 +1,83 @@
+// The command line's run: its exit status for each result, and a run whose
+// servers are not found, printed line by line with the time.
+#include "notify/console_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "notify/connections.h"
+#include "notify/transfer_run.h"
+#include "platform/sockets.h"
+#include "settings/main_settings.h"
+#include "support/fake_adapters.h"
+#include "support/modal.h"
+#include "support/session_rig.h"
+
+namespace {
+
+TEST(ConsoleHost, TheExitStatusOfEachResult) {
+  struct Case {
+    int flags;
+    int exit;
+  };
+  const Case cases[] = {
+      {0, EXIT_TRANSFER_DONE},
+      {RESULT_FTP_FAILED, EXIT_FTP_FAILED},
+      {RESULT_MAIL_FAILED, EXIT_MAIL_FAILED},
+      {RESULT_FTP_FAILED | RESULT_MAIL_FAILED, EXIT_BOTH_FAILED},
+      {RESULT_FTP_NOT_FOUND, EXIT_SERVER_NOT_FOUND},
+      {RESULT_SMTP_NOT_FOUND, EXIT_SERVER_NOT_FOUND},
+      {RESULT_FTP_NOT_FOUND | RESULT_SMTP_NOT_FOUND, EXIT_SERVER_NOT_FOUND},
+      {RESULT_FTP_NOT_FOUND | RESULT_MAIL_FAILED, EXIT_BOTH_FAILED},
+      {RESULT_FTP_FAILED | RESULT_SMTP_NOT_FOUND, EXIT_BOTH_FAILED},
+      {RESULT_CANCELLED, EXIT_CANCELLED},
+      {RESULT_CANCELLED | RESULT_MAIL_FAILED, EXIT_CANCELLED},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExitForResult(c.flags), c.exit) << c.flags;
+}
+
+// Neither server is found (both are named by the machine's own name, and the
+// adapter list cannot be read: nothing leaves the machine): exit status 4,
+// the log's lines printed with their time.
+TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
+  tests::CurrentDirectory cwd;
+  std::vector<std::string> lines;
+  ConsoleHost host([&lines](const std::string& line) { lines.push_back(line); });
+  tests::SessionWindow window;
+  host.SetTimerWindow(&window, tests::SessionWindow::kTimeoutTimer);
+  MainSettings settings;
+  char name[80] = {};
+  platform::gethostname(name, sizeof name);
+  settings.m_bFtp = settings.m_bMail = 1;
+  settings.m_strFtpServer = std::string(name) + ":2121";
+  settings.m_strSmtpServer = name;
+  settings.m_strStartHtml = "a.html";
+  settings.m_strStartText = "mail.txt";
+  settings.m_strAddress = "192.0.2.7";
+  TransferRun run(host, settings);
+  window.run = &run;
+  SetConnectionOwner(&window);
+  tests::FakeAdapters broken{tests::FakeAdapters::Unreadable{}};
+  run.BeginRun(1);
+  run.RunTransfer();
+  ASSERT_TRUE(tests::WaitFor([&] { return host.Ended(); }));
+  window.run = nullptr;
+  run.Abandon();
+  SetConnectionOwner(nullptr);
+  EXPECT_EQ(host.Exit(), EXIT_SERVER_NOT_FOUND);
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    ASSERT_GE(line.size(), 9u) << line;
+    EXPECT_EQ(line[2], ':');
+    EXPECT_EQ(line[5], ':');
+    EXPECT_EQ(line[8], ' ');
+  }
+  bool warned = false;
+  for (const std::string& line : lines) warned = warned || line.substr(9) == "Warning!!! Can't find FTP sever.";
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(lines.back().substr(9), "ｻｰﾊﾞｱﾄﾞﾚｽ不正");
+}
+
+}  // namespace
