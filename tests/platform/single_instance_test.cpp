@@ -75,6 +75,9 @@ TEST(SingleInstance, EachSettingsDirectoryHasAnInstanceOfItsOwn) {
   tests::TempDir runtime, work, otherWork;
   Instance first(kProgram, runtime, work);
   Instance other(kProgram, runtime, otherWork);
+  // The first holds its directory's lock before the second start of that directory.
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(InstanceFile(runtime, work, true)); }));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(InstanceFile(runtime, otherWork, true)); }));
   Instance again(kProgram, runtime, work);
   EXPECT_TRUE(again.EndsWithin(10000));
   EXPECT_FALSE(other.EndsWithin(500));
