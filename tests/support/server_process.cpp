@@ -43,7 +43,9 @@ ServerProcess::~ServerProcess() {
 std::string ServerProcess::address() const { return "127.0.0.1:" + std::to_string(port_); }
 
 std::vector<std::string> ServerProcess::Transcript(int timeoutMs) {
-  if (!process_->waitForFinished(timeoutMs)) {
+  // A server that has ended already (its end seen while the test ran the event
+  // loop) has nothing to wait for: waitForFinished would report false.
+  if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(timeoutMs)) {
     ADD_FAILURE() << "the server did not end by itself";
     process_->terminate();
     process_->waitForFinished(5000);
