@@ -1,5 +1,8 @@
 #include "platform/application.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -14,10 +17,25 @@ namespace {
 int& SelectPlatform(int& argc, bool headless) {
   // The offscreen platform needs no display server; set before Qt starts.
   if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Started outside the desktop session (cron, a timer, ssh) the runtime
+  // directory is not set: the session's own one, where a resident instance
+  // keeps its lock and socket, is used when the user has one, so that a run
+  // from there finds the resident instead of running beside it.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const std::string dir = SessionRuntimeDirectory("/run/user/" + std::to_string(::getuid()));
+    if (!dir.empty()) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
+  }
   return argc;
 }
 
 }  // namespace
+
+std::string SessionRuntimeDirectory(const std::string& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0) return {};
+  return dir;
+}
 
 struct Application::Impl {
   Impl(int& argc, char** argv, bool headless) : app(SelectPlatform(argc, headless), argv) {}
