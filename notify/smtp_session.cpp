@@ -228,7 +228,10 @@ std::string SmtpSession::Sender() const {
 
 void SmtpSession::SendMailFrom() {
   state_ = State::Recipient;
-  g_ServerConn.SendCommand("mail from:", "<" + Sender() + ">");
+  std::string path = "<";
+  path += Sender();
+  path += '>';
+  g_ServerConn.SendCommand("mail from:", path);
 }
 
 // "rcpt to:" with the address on line g_nItemIndex + 1 of "MAIL.LST", read
