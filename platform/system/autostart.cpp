@@ -15,22 +15,8 @@
 namespace platform::autostart {
 namespace {
 
-// $XDG_CONFIG_HOME when it is an absolute path (relative ones are ignored, as
-// the base directory rules say), else ~/.config.
-std::string ConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* pw = ::getpwuid(::geteuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] == '\0') return {};
-  return std::string(home) + "/.config";
-}
-
 std::string Directory() {
-  const std::string base = ConfigHome();
+  const std::string base = posix_io::ConfigHome();
   return base.empty() ? std::string() : base + "/autostart";
 }
 
@@ -40,19 +26,6 @@ bool Fail(std::string* error, std::string_view what, const std::string& path, in
     if (errnum != 0) *error += " (" + posix_io::ErrorText(errnum) + ")";
   }
   return false;
-}
-
-// Creates dir and the directories above it that are missing (mode 0700, as
-// the base directory rules want for the configuration home). 0 or an errno.
-int MakeDirectories(const std::string& dir) {
-  struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-  const std::size_t slash = dir.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    if (const int err = MakeDirectories(dir.substr(0, slash)); err != 0) return err;
-  }
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-  return 0;
 }
 
 }  // namespace
@@ -81,7 +54,7 @@ bool IsEnabled() {
 bool Enable(std::string* error) {
   const std::string dir = Directory();
   if (dir.empty()) return Fail(error, "ホームディレクトリが見つかりません。", "", 0);
-  if (const int err = MakeDirectories(dir); err != 0) return Fail(error, "フォルダを作成できません: ", dir, err);
+  if (const int err = posix_io::MakeDirectories(dir); err != 0) return Fail(error, "フォルダを作成できません: ", dir, err);
 
   const std::string path = dir + "/tavek.desktop";
   std::string temp = dir + "/.tavek.desktop.XXXXXX";

@@ -1,8 +1,11 @@
 #include "platform/system/posix_io.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/text.h"
@@ -47,6 +50,34 @@ bool WriteAll(int fd, std::string_view data) {
 std::string ErrorText(int errnum) {
   // The message is in the locale's language (UTF-8), plain ASCII in the C locale.
   return text::FromUtf8(std::strerror(errnum));
+}
+
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* pw = ::getpwuid(::geteuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] == '\0') return {};
+  return std::string(home) + "/.config";
+}
+
+int MakeDirectories(const std::string& dir, std::string* failed) {
+  for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != '/') continue;
+    const std::string part = dir.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    if (failed != nullptr) *failed = part;
+    return errno;
+  }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (failed != nullptr) *failed = dir;
+    return ENOTDIR;
+  }
+  return 0;
 }
 
 }  // namespace platform::posix_io

@@ -18,6 +18,17 @@ bool ReadAll(int fd, std::string& out);
 // Writes all of data. False on an error (errno tells which).
 bool WriteAll(int fd, std::string_view data);
 
+// The configuration home: $XDG_CONFIG_HOME when it is an absolute path (the
+// base directory rules ignore a relative one), else ~/.config ($HOME, else the
+// password database); empty when there is no home.
+std::string ConfigHome();
+
+// Creates dir and every missing directory above it with mode 0700 (what the
+// base directory rules want). 0, or the errno of the step that failed, with
+// failed (when given) naming that directory; ENOTDIR when dir exists but is no
+// directory.
+int MakeDirectories(const std::string& dir, std::string* failed = nullptr);
+
 // The strerror text of errnum, as CP932.
 std::string ErrorText(int errnum);
 

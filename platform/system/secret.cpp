@@ -1,5 +1,7 @@
 #include "platform/secret.h"
 
+#include "platform/system/posix_io.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sodium.h>
@@ -29,22 +31,8 @@ bool SodiumReady() {
   return ready;
 }
 
-// The configuration directory: $XDG_CONFIG_HOME when it is an absolute path (the
-// XDG rule for relative ones is to ignore them), else ~/.config.
-std::string ConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* pw = getpwuid(geteuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] == '\0') return {};
-  return std::string(home) + "/.config";
-}
-
 std::string KeyDirectory() {
-  const std::string base = ConfigHome();
+  const std::string base = posix_io::ConfigHome();
   return base.empty() ? std::string() : base + "/tavek";
 }
 
@@ -55,13 +43,10 @@ std::string KeyPath() {
 
 // Creates every missing directory of path with mode 0700.
 bool MakeDirectories(const std::string& path) {
-  for (std::size_t pos = 1; pos <= path.size(); ++pos) {
-    if (pos != path.size() && path[pos] != '/') continue;
-    const std::string part = path.substr(0, pos);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      Report("cannot create the directory " + part + ": " + std::strerror(errno));
-      return false;
-    }
+  std::string part;
+  if (const int err = posix_io::MakeDirectories(path, &part); err != 0) {
+    Report("cannot create the directory " + part + ": " + std::strerror(err));
+    return false;
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/settings_dir.h"
 
+#include "platform/system/posix_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,25 +13,16 @@
 namespace platform {
 
 std::string DesktopSettingsDirectory() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/tavek";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/.config/tavek";
+  const std::string base = posix_io::ConfigHome();
+  return base.empty() ? std::string() : base + "/tavek";
 }
 
 bool MakePrivateDirectory(const std::string& dir, std::string* error) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) return true;  // EnterDirectory judges what is there
-  // Parents as mkdir -p makes them (0700 as the base directory spec asks).
-  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
-    const std::string parent = dir.substr(0, slash);
-    if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) {
-      *error = parent + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = dir + ": " + std::strerror(errno);
+  std::string failed;
+  if (const int err = posix_io::MakeDirectories(dir, &failed); err != 0) {
+    *error = failed + ": " + std::strerror(err);
     return false;
   }
   return true;
