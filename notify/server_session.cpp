@@ -29,10 +29,13 @@ bool ServerSession::ConnectToResolved(const char* startLine) {
 }
 
 void ServerSession::OnConnectionLost(ConnectionLoss why) {
-  if (!Quitting()) {
-    host_.AppendLog(ConnectionLossLine(why));
-    g_nResultFlags |= failureFlag_;
-  }
+  if (Quitting()) return EndSession();
+  Abort(ConnectionLossLine(why));
+}
+
+void ServerSession::Abort(const std::string& line) {
+  host_.AppendLog(line);
+  g_nResultFlags |= failureFlag_;
   EndSession();
 }
 

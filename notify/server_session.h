@@ -55,6 +55,9 @@ class ServerSession {
  protected:
   // The session's end: its connection closed, its state idle, the run told.
   virtual void EndSession() = 0;
+  // Fails at once with the line in the log, without "quit": the connection
+  // cannot carry another command.
+  void Abort(const std::string& line);
   // Sends "quit"; its reply is waited for only a short while: what was sent
   // has been delivered, and a server that hangs up instead is no failure.
   void SendQuitCommand();

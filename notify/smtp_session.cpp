@@ -307,12 +307,6 @@ void SmtpSession::Cancel() {
   Reset();
 }
 
-void SmtpSession::Abort(const std::string& line) {
-  host_.AppendLog(line);
-  g_nResultFlags |= failureFlag_;
-  End(std::string());
-}
-
 void SmtpSession::Reset() {
   // A lookup still pending would write its result into the connection's
   // buffer, which the next session's lookup reads.

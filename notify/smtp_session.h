@@ -70,8 +70,6 @@ class SmtpSession : public ServerSession {
   void LoggedIn(const std::string& reply);
   void LoginRefused(const std::string& reply);
   void OnConnect() override;
-  // Fails at once, without "quit": the connection cannot carry clear text.
-  void Abort(const std::string& line);
   void SendMailFrom();
   void SendMailFrom(const std::string&) { SendMailFrom(); }
   void NextRecipient(const std::string& reply);
