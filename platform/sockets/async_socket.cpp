@@ -149,7 +149,17 @@ Step FromTls(const Entry& e, tls::Io io, int* error) {
 
 // Writes some of data: *n bytes taken (Done), or *error after Failed.
 Step WriteSome(Entry& e, const char* data, std::size_t len, std::size_t* n, int* error) {
-  if (e.tls) return FromTls(e, e.tls->Write(data, len, n), error);
+  if (e.tls) {
+    *n = 0;
+    const tls::Io io = e.tls->Write(data, len, n);
+    // After the peer's close_notify nothing more goes out: a write that took
+    // nothing must not be taken as progress, or the caller would loop.
+    if (io == tls::Io::Closed) {
+      *error = WSAECONNRESET;
+      return Step::Failed;
+    }
+    return FromTls(e, io, error);
+  }
   for (;;) {
     const ssize_t r = ::send(e.fd, data, len, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (r >= 0) {
