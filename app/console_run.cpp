@@ -20,10 +20,10 @@
 #include "settings/keys.h"
 #include "settings/main_settings.h"
 #include "settings/settings_io.h"
+#include "ui/window_messages.h"
 
 namespace {
 
-constexpr UINT kTimeoutTimer = 2;
 constexpr UINT WM_RUN_ENDED = WM_USER + 1;
 // The resident's run is bounded by its own time-outs; this only ends the wait
 // for a resident that stopped answering.
@@ -51,7 +51,7 @@ class ConsoleWindow : public platform::Window {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (RouteConnectionMessage(run_, message, wParam, lParam) == ConnectionMessage::OwnNameResolved) {
       Start(ChosenAddress());
-    } else if (message == WM_TIMER && wParam == kTimeoutTimer) {
+    } else if (message == WM_TIMER && wParam == TIMER_TRANSFER_TIMEOUT) {
       run_.OnTimeout();
     } else if (message == WM_RUN_ENDED) {
       platform::QuitAllLoops();
@@ -109,7 +109,9 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   MainSettings settings;
   settings::LoadSettings(settings);
   const std::string& problem = settings.m_bFtp != 0 ? settings.m_strPasswordProblem : std::string();
-  const std::string& mailProblem = settings.m_bMail != 0 ? settings.m_strMailPasswordProblem : std::string();
+  // The mail password is needed only for a login.
+  const std::string& mailProblem =
+      settings.m_bMail != 0 && settings.m_bMailAuth != 0 ? settings.m_strMailPasswordProblem : std::string();
   if (!problem.empty() || !mailProblem.empty()) {
     Complain("the stored password cannot be read: " +
              platform::text::ToUtf8(problem.empty() ? mailProblem : problem));
@@ -123,7 +125,7 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
     ConsoleHost host(PrintLine);
     TransferRun run(host, settings);
     ConsoleWindow window(run, settings, kind);
-    host.SetTimerWindow(&window, kTimeoutTimer);
+    host.SetTimerWindow(&window, TIMER_TRANSFER_TIMEOUT);
     host.onEnded = [&window] { window.PostMessage(WM_RUN_ENDED, 0, 0); };
     SetConnectionOwner(&window);
     if (address.empty()) {

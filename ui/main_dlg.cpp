@@ -17,13 +17,6 @@
 using namespace platform;
 using platform::text::Sjis;
 
-namespace {
-
-// Posted by the start sequence when the stored password could not be read, so the
-// message box comes once the window is up.
-constexpr UINT WM_PASSWORD_UNREAD = 0x524;
-
-}  // namespace
 
 CMainDlg::CMainDlg() : Dialog(IDD) {
   CreateRun();

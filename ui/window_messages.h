@@ -6,6 +6,9 @@
 
 constexpr UINT WM_TRAY_NOTIFY = 0x520;   // notification-area icon callback
 constexpr UINT WM_START_HIDDEN = 0x523;  // hide the main window right after start-up
+// Posted by the start sequence when a stored password could not be read, so that
+// the message box comes once the window is up.
+constexpr UINT WM_PASSWORD_UNREAD = 0x524;
 
 constexpr UINT TIMER_MINUTE = 1;            // the minute tick, just after each minute of the clock
 constexpr UINT TIMER_TRANSFER_TIMEOUT = 2;  // time-out of the running session

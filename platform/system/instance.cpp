@@ -1,5 +1,7 @@
 #include "platform/instance.h"
 
+#include "platform/application.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,7 +25,15 @@ struct SingleInstance::Impl {
 
 namespace {
 
+// Started outside the desktop session (cron, a timer, ssh) the runtime
+// directory is not set: the session's own one, where a resident instance keeps
+// its lock and socket, is used when the user has one, so that such a start
+// finds the resident instead of running beside it.
 std::string RuntimeDirectory() {
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const std::string session = SessionRuntimeDirectory("/run/user/" + std::to_string(::getuid()));
+    if (!session.empty()) return session;
+  }
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
   return dir.toStdString();

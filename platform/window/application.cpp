@@ -17,14 +17,6 @@ namespace {
 int& SelectPlatform(int& argc, bool headless) {
   // The offscreen platform needs no display server; set before Qt starts.
   if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Started outside the desktop session (cron, a timer, ssh) the runtime
-  // directory is not set: the session's own one, where a resident instance
-  // keeps its lock and socket, is used when the user has one, so that a run
-  // from there finds the resident instead of running beside it.
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    const std::string dir = SessionRuntimeDirectory("/run/user/" + std::to_string(::getuid()));
-    if (!dir.empty()) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
-  }
   return argc;
 }
 

@@ -186,6 +186,7 @@ TEST(CommandLine, TheOneShotTransfersExitStatusSaysItsResult) {
   tests::ScriptedServer refusingMail("smtp_rcpt_refused");
   tests::ScriptedServer refusingMailToo("smtp_rcpt_refused");
   tests::ScriptedServer silent("silent");
+  tests::SmtpServer smtpWithoutLogin;
   struct Case {
     const char* name;
     std::string ini;
@@ -200,6 +201,11 @@ TEST(CommandLine, TheOneShotTransfersExitStatusSaysItsResult) {
        "FTP&ﾒｰﾙ異常終了"},
       {"silent server, time-out", FtpSettings(silent.address()) + "[Others Option]\r\nTimeout=1\r\n", 5, "転送ｷｬﾝｾﾙ"},
       {"nothing set up", "", 6, ""},
+      // A mail password that cannot be read matters only for a login.
+      {"unreadable mail password, no login", MailSettings(smtpWithoutLogin.address()) + "Mail Password=!damaged\r\n", 0,
+       "転送成功"},
+      {"unreadable mail password, login", MailSettings(smtp.address()) + "Mail Password=!damaged\r\nMail Auth=1\r\n",
+       65, ""},
   };
   for (const Case& c : cases) {
     Place place;
@@ -207,13 +213,14 @@ TEST(CommandLine, TheOneShotTransfersExitStatusSaysItsResult) {
     place.Settings(c.ini);
     const Outcome outcome = place.Run({"--transfer", "start", "--address", "192.0.2.7"});
     EXPECT_EQ(outcome.code, c.code) << c.name << "\n" << outcome.out << outcome.err;
-    if (c.code != 6) {
+    if (c.code != 6 && c.code != 65) {
       ExpectTimedLines(outcome.out);
       EXPECT_TRUE(Contains(outcome.out, c.status)) << c.name << "\n" << outcome.out;
     } else {
       EXPECT_EQ(outcome.out, "") << c.name;
     }
   }
+  EXPECT_EQ(smtpWithoutLogin.Mails().size(), 1u);
   // What the successful run sent carries the address it was given.
   ASSERT_FALSE(ftp.UploadedFiles().empty());
   EXPECT_TRUE(Contains(ftp.File(ftp.UploadedFiles().front()), "<p>192.0.2.7</p>"));
