@@ -3,7 +3,6 @@
 #include "notify/transfer_run.h"
 #include "platform/shutdown.h"
 #include "platform/types.h"
-#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -40,13 +39,8 @@ LRESULT ResidentTransfer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       // A run began (the scheduler) between the request and now.
       reply_->End(EXIT_BUSY);
       Finish();
-    } else if (wParam == 1) {
-      dlg_.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRANSFER, BN_CLICKED), 0);
     } else {
-      dlg_.UpdateData(TRUE);
-      dlg_.RefreshAddressList();
-      dlg_.Run().BeginRun(2);
-      dlg_.RunTransfer();
+      dlg_.StartRun(wParam == 1 ? 1 : 2);
     }
   } else if (message == WM_REQUEST_ENDED && listener_ != nullptr) {
     reply_->End(listener_->Exit());

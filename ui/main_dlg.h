@@ -46,6 +46,9 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // --- The transfer run and its sessions (notify/), reached through these
   // forwarders (ui/main_dlg_run.cpp) ---
   void RunTransfer();
+  // A run started by hand: the controls read, the address refreshed, the run
+  // of the kind begun (button 1018 starts kind 1).
+  void StartRun(int kind);
   void CancelRun();
   void ShowRunResult();
   void FinishRun();

@@ -77,9 +77,13 @@ void CMainDlg::OnTransferButton() {
     CancelRun();
     return;
   }
+  StartRun(1);
+}
+
+void CMainDlg::StartRun(int kind) {
   UpdateData(TRUE);
   RefreshAddressList();
-  m_run->BeginRun(1);
+  m_run->BeginRun(kind);
   RunTransfer();
 }
 
