@@ -29,6 +29,9 @@ struct TlsOptions {
   std::string pinnedSha256;
 };
 
+// Whether pin is a SHA-256 fingerprint as TlsOptions::pinnedSha256 takes it.
+bool IsSha256Pin(const std::string& pin);
+
 // Starts the client handshake on s. An asynchronous socket (WSAAsyncSelect)
 // returns 0 at once; while the handshake runs it posts no FD_READ or FD_WRITE,
 // and its end is posted as kFdTls. It may be called before the connection has

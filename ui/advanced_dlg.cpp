@@ -3,6 +3,7 @@
 #include "platform/autostart.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/tls.h"
 #include "ui/control_ids.h"
 
 using namespace platform;
@@ -23,8 +24,6 @@ void DDX_CBIndex(DataExchange& dx, int id, int& index) {
   }
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 }  // namespace
 
 CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
@@ -40,16 +39,6 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
   });
-}
-
-bool CAdvancedDlg::IsSha256Fingerprint(std::string_view text) {
-  int digits = 0;
-  for (char c : text) {
-    if (c == ':') continue;
-    if (!IsHexDigit(c)) return false;
-    ++digits;
-  }
-  return digits == 64;
 }
 
 void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
@@ -85,7 +74,7 @@ void CAdvancedDlg::OnOK() {
     GetDlgItem(IDC_ADV_MAIL_FROM).SetFocus();
     return;
   }
-  if (!m_strMailCertificate.empty() && !IsSha256Fingerprint(m_strMailCertificate)) {
+  if (!m_strMailCertificate.empty() && !platform::IsSha256Pin(m_strMailCertificate)) {
     AfxMessageBox(Sjis("証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
                        "（2 桁ごとのコロン区切りも使えます）。"),
                   MB_OK | MB_ICONEXCLAMATION);

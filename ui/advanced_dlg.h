@@ -29,9 +29,6 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strMailCertificate;  // edit 1075
   int m_bLoginStart;                 // check box 1076: the autostart entry exists
 
-  // 64 hexadecimal digits, colons between them allowed.
-  static bool IsSha256Fingerprint(std::string_view text);
-
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
   bool OnInitDialog() override;

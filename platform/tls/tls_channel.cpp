@@ -5,6 +5,8 @@
 // has gone away gives an error, never SIGPIPE.
 #include "platform/tls/tls_channel.h"
 
+#include "platform/tls.h"
+
 #include <arpa/inet.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -350,3 +352,9 @@ Io Channel::Failure(int result, bool handshaking) {
 }
 
 }  // namespace platform::tls
+
+namespace platform {
+
+bool IsSha256Pin(const std::string& pin) { return !tls::NormalizedPin(pin).empty(); }
+
+}  // namespace platform
