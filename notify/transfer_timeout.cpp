@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "settings/globals.h"
+
 unsigned TransferTimeoutMs(int seconds) {
   if (seconds <= 0) seconds = kDefaultTimeoutSec;
   const long long ms = static_cast<long long>(seconds) * 1000;

@@ -3,6 +3,6 @@
 int g_nAdapterNo = 0;
 int g_nDialupAdapterNo = 0;
 int g_nMaxAdapterNo = 0;
-int g_nTimeoutSec = 60;
+int g_nTimeoutSec = kDefaultTimeoutSec;
 int g_bSettingsShown = 1;
 RECT g_rcMain{};

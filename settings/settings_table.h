@@ -83,7 +83,7 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kOthersOption, "Adapter NO",          Kind::Int,      0,  &g_nAdapterNo},
   {kOthersOption, "Dialup Adapter NO",   Kind::Int,      0,  &g_nDialupAdapterNo},
   {kOthersOption, "Max Adapter NO",      Kind::Int,      0,  &g_nMaxAdapterNo},
-  {kOthersOption, "Timeout",             Kind::Int,      60, &g_nTimeoutSec, Save::Never},
+  {kOthersOption, "Timeout",             Kind::Int,      kDefaultTimeoutSec, &g_nTimeoutSec, Save::Never},
 
   {kPositionEtc,  "Setting",             Kind::Int,      1,  &g_bSettingsShown},
   {kPositionEtc,  "X1",                  Kind::Int,      0,  &g_rcMain.left},
