@@ -132,7 +132,9 @@ const DialogTemplate kAppEntryDialog{
 // start. A later group goes below the last one, and the dialog's height and the
 // buttons' row move down by its height.
 const DialogTemplate kAdvancedDialog{
-    151, "詳細設定", 10, kDialogFont, 214, 180,
+    // Two columns: mail, URL updates and start on the left; FTP and the
+    // published address on the right.
+    151, "詳細設定", 10, kDialogFont, 421, 284,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
@@ -146,10 +148,10 @@ const DialogTemplate kAdvancedDialog{
         {1074, K::Edit, "", 15, 79, 184, 12},
         {kNoId, K::Label, "証明書のフィンガープリント (SHA-256)", 15, 95, 184, 8},
         {1075, K::Edit, "", 15, 104, 184, 12},
-        {kNoId, K::GroupBox, "起動", 7, 128, 200, 26},
-        {1076, K::CheckBox, "ログイン時に起動", 15, 140, 120, 9},
-        {1, K::DefaultButton, "OK", 113, 161, 44, 12},
-        {2, K::Button, "キャンセル", 163, 161, 44, 12},
+        {kNoId, K::GroupBox, "起動", 7, 234, 200, 26},
+        {1076, K::CheckBox, "ログイン時に起動", 15, 246, 120, 9},
+        {1, K::DefaultButton, "OK", 320, 266, 44, 12},
+        {2, K::Button, "キャンセル", 370, 266, 44, 12},
     }};
 
 }  // namespace
