@@ -46,5 +46,9 @@ ConnectionMessage RouteConnectionMessage(TransferRun& run, UINT message, WPARAM 
     run.OnSocketEvent(wParam, LOWORD(l), static_cast<int>(HIWORD(l)));
     return ConnectionMessage::Handled;
   }
+  if (message == WM_HTTP_DONE) {
+    run.OnHttpDone(static_cast<std::uint32_t>(wParam));
+    return ConnectionMessage::Handled;
+  }
   return ConnectionMessage::None;
 }

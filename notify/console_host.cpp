@@ -16,6 +16,8 @@ int ExitForResult(int flags) {
   if ((flags & ~kNotFound) == 0) return EXIT_SERVER_NOT_FOUND;
   const bool ftp = (flags & (RESULT_FTP_FAILED | RESULT_FTP_NOT_FOUND)) != 0;
   const bool mail = (flags & (RESULT_MAIL_FAILED | RESULT_SMTP_NOT_FOUND)) != 0;
+  // The FTP and mail statuses keep their meaning; a failed update alone has its own.
+  if (!ftp && !mail && (flags & RESULT_URL_FAILED) != 0) return EXIT_URL_FAILED;
   if (ftp && mail) return EXIT_BOTH_FAILED;
   return mail ? EXIT_MAIL_FAILED : EXIT_FTP_FAILED;
 }

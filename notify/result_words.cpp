@@ -19,8 +19,18 @@ std::string ResultWord(int flags) {
     case RESULT_FTP_FAILED | RESULT_SMTP_NOT_FOUND: return Sjis("FTP&ﾒｰﾙ異常終了");
     default: break;
   }
-  constexpr int kFailures = RESULT_FTP_FAILED | RESULT_FTP_NOT_FOUND | RESULT_MAIL_FAILED | RESULT_SMTP_NOT_FOUND;
+  constexpr int kFtp = RESULT_FTP_FAILED | RESULT_FTP_NOT_FOUND;
+  constexpr int kMail = RESULT_MAIL_FAILED | RESULT_SMTP_NOT_FOUND;
+  constexpr int kFailures = kFtp | kMail | RESULT_URL_FAILED;
   // The time-out or the user ended the run: that is what it reports, whatever else failed.
   if ((flags & RESULT_CANCELLED) != 0 && (flags & ~(kFailures | RESULT_CANCELLED)) == 0) return Sjis("転送ｷｬﾝｾﾙ");
+  // A failed update with the sessions that failed before it, named in the
+  // order of the run: FTP&ﾒｰﾙ&URL更新異常終了.
+  if ((flags & RESULT_URL_FAILED) != 0 && (flags & ~kFailures) == 0) {
+    std::string word;
+    if ((flags & kFtp) != 0) word += "FTP&";
+    if ((flags & kMail) != 0) word += "ﾒｰﾙ&";
+    return Sjis(word + "URL更新異常終了");
+  }
   return {};
 }

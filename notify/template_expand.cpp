@@ -23,7 +23,7 @@ std::string TwoDigits(int n) {
 
 }  // namespace
 
-std::string ExpandKeywords(std::string_view text, const TemplateValues& values) {
+std::vector<KeywordValue> KeywordValues(const TemplateValues& values) {
   const std::tm& t = values.time;
   const std::string year = std::to_string(t.tm_year + 1900);
   const std::string month = TwoDigits(t.tm_mon + 1);
@@ -34,20 +34,22 @@ std::string ExpandKeywords(std::string_view text, const TemplateValues& values) 
   const std::string timeA = year + "/" + month + "/" + day + " " + hour + ":" + minute;
   const std::string timeB = year + Sjis("年") + month + Sjis("月") + day + Sjis("日 ") + hour + Sjis("時") + minute +
                             Sjis("分");
-
-  const std::pair<const char*, const std::string*> passes[] = {
-      {"TAVEK%", &values.address},    {"SOCKS_VER%", &values.socksVer}, {"IPADDRESS%", &values.address},
-      {"HOSTNAME%", &values.hostName}, {"TAVEK_VER%", &values.tavekVer}, {"OS_VER%", &values.osVer},
-      {"TIME_A%", &timeA},             {"TIME_B%", &timeB},             {"YEAR%", &year},
-      {"MONTH%", &month},              {"DAY%", &day},                  {"HOUR%", &hour},
-      {"MINUTE%", &minute},            {"SECOND%", &second},            {"MEMORY%", &values.memory},
+  return {
+      {"TAVEK%", values.address},    {"SOCKS_VER%", values.socksVer}, {"IPADDRESS%", values.address},
+      {"HOSTNAME%", values.hostName}, {"TAVEK_VER%", values.tavekVer}, {"OS_VER%", values.osVer},
+      {"TIME_A%", timeA},             {"TIME_B%", timeB},             {"YEAR%", year},
+      {"MONTH%", month},              {"DAY%", day},                  {"HOUR%", hour},
+      {"MINUTE%", minute},            {"SECOND%", second},            {"MEMORY%", values.memory},
   };
+}
+
+std::string ExpandKeywords(std::string_view text, const TemplateValues& values) {
   std::string out(text);
-  for (const auto& [keyword, value] : passes) out = ReplaceKeyword(out, *value, keyword);
+  for (const KeywordValue& pass : KeywordValues(values)) out = ReplaceKeyword(out, pass.value, pass.keyword);
   return out;
 }
 
-std::string ExpandTemplate(std::string_view text, const std::string& address) {
+TemplateValues CurrentTemplateValues(const std::string& address) {
   TemplateValues values;
   char host[80] = {};
   platform::gethostname(host, sizeof host);
@@ -59,5 +61,9 @@ std::string ExpandTemplate(std::string_view text, const std::string& address) {
   values.tavekVer = Sjis(kVersionLine);
   values.socksVer = g_WsaData.szDescription;
   values.address = address;
-  return ExpandKeywords(text, values);
+  return values;
+}
+
+std::string ExpandTemplate(std::string_view text, const std::string& address) {
+  return ExpandKeywords(text, CurrentTemplateValues(address));
 }

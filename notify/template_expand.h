@@ -3,13 +3,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "notify/template_values.h"
+
+// A keyword as held (its name and closing percent sign) and its value.
+struct KeywordValue {
+  const char* keyword;
+  std::string value;
+};
+
+// The fifteen keywords with their values, in the order of the passes.
+std::vector<KeywordValue> KeywordValues(const TemplateValues& values);
+
+// The values of this moment: the chosen address, the host name, the local
+// time, the system, the memory, the versions.
+TemplateValues CurrentTemplateValues(const std::string& address);
 
 // Runs ReplaceKeyword once per keyword, in table order, each pass on the output
 // of the one before.
 std::string ExpandKeywords(std::string_view text, const TemplateValues& values);
 
-// Expands text with the values of this moment: the chosen address, the host
-// name, the local time, the system, the memory, the versions.
+// Expands text with CurrentTemplateValues.
 std::string ExpandTemplate(std::string_view text, const std::string& address);

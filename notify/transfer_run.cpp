@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "settings/keys.h"
 #include "settings/main_settings.h"
+#include "settings/update_list.h"
 
 using platform::text::Sjis;
 
@@ -40,7 +41,8 @@ TransferRun::TransferRun(TransferHost& host, MainSettings& settings)
       settings_(settings),
       replies_(std::make_unique<Replies>(*this)),
       ftp_(*this, host, settings),
-      smtp_(*this, host, settings) {}
+      smtp_(*this, host, settings),
+      url_(*this, host, settings) {}
 
 TransferRun::~TransferRun() = default;
 
@@ -56,7 +58,7 @@ void TransferRun::EndRun() {
 }
 
 void TransferRun::RunTransfer() {
-  if (settings_.m_bFtp == 0 && settings_.m_bMail == 0) return EndRun();
+  if (settings_.m_bFtp == 0 && settings_.m_bMail == 0 && settings_.m_bUrl == 0) return EndRun();
   if (settings_.m_strAddress == "0.0.0.0" || settings_.m_strAddress == "127.0.0.1") {
     EndRun();
     host_.ShowStatus(Sjis("IPｱﾄﾞﾚｽ不正"));
@@ -66,7 +68,9 @@ void TransferRun::RunTransfer() {
   if (settings_.m_bFtp != 0 && !HtmlList().empty()) {
     StartFtpSession();  // the mail session, when set up, follows at its end
   } else if (settings_.m_bMail != 0 && !MailText().empty()) {
-    StartSmtpSession();
+    StartSmtpSession();  // the update session, when set up, follows at its end
+  } else if (UrlFollows()) {
+    url_.Start();
   } else {
     NoFileEnding();
   }
@@ -90,9 +94,25 @@ const std::string& TransferRun::MailText() const { return MailTextOfKind(setting
 
 bool TransferRun::MailFollows() const { return settings_.m_bMail != 0 && !MailText().empty(); }
 
+bool TransferRun::UrlFollows() const {
+  if (settings_.m_bUrl == 0) return false;
+  const std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun();
+  return !entries || !entries->empty();
+}
+
 void TransferRun::OnFtpSessionEnded() {
   if (MailFollows()) {
     StartSmtpSession();
+  } else if (UrlFollows()) {
+    url_.Start();
+  } else {
+    FinishRun();
+  }
+}
+
+void TransferRun::OnSmtpSessionEnded() {
+  if (UrlFollows()) {
+    url_.Start();
   } else {
     FinishRun();
   }
@@ -101,6 +121,16 @@ void TransferRun::OnFtpSessionEnded() {
 void TransferRun::OnFtpServerNotFound() {
   if (MailFollows()) {
     StartSmtpSession();  // it arms the time-out afresh
+  } else if (UrlFollows()) {
+    url_.Start();
+  } else {
+    ShowRunResult();
+  }
+}
+
+void TransferRun::OnSmtpServerNotFound() {
+  if (UrlFollows()) {
+    url_.Start();
   } else {
     ShowRunResult();
   }
@@ -122,10 +152,16 @@ void TransferRun::CancelRun() {
       StartSmtpSession();  // it arms the time-out afresh
       return;
     }
+    if (UrlFollows()) return url_.Start();
   }
   if (g_bSmtpActive != 0) {
     smtp_.Cancel();
     host_.AppendLog("SMTP conection canceled!!\r\n");
+    if (UrlFollows()) return url_.Start();
+  }
+  if (url_.Active()) {
+    url_.Cancel();
+    host_.AppendLog("URL update canceled!!\r\n");
   }
   FinishRun();
 }
@@ -218,6 +254,7 @@ void TransferRun::Abandon() {
   replies_->pipeline.Clear();
   ftp_.Reset();
   smtp_.Reset();
+  url_.Reset();
   g_nResultFlags = 0;
   g_nNotifyKind = 0;
   g_bTransferBusy = 0;

@@ -13,6 +13,7 @@
 
 #include "notify/ftp_session.h"
 #include "notify/smtp_session.h"
+#include "notify/url_session.h"
 
 class TransferHost;
 struct MainSettings;
@@ -24,6 +25,7 @@ constexpr int RESULT_FTP_NOT_FOUND = 0x04;
 constexpr int RESULT_MAIL_FAILED = 0x10;
 constexpr int RESULT_SMTP_NOT_FOUND = 0x20;
 constexpr int RESULT_CANCELLED = 0x40;
+constexpr int RESULT_URL_FAILED = 0x80;  // an entry of the update list was not accepted
 
 extern int g_nNotifyKind;    // 1 start notification or manual transfer, 2 end notification
 extern int g_bTransferBusy;  // 1 while a run is in progress
@@ -64,13 +66,20 @@ class TransferRun {
   // The sessions' ends: the FTP session hands over to the mail session when
   // one follows; otherwise, and after the mail session, the run finishes.
   void OnFtpSessionEnded();
-  void OnSmtpSessionEnded() { FinishRun(); }
+  void OnSmtpSessionEnded();
+  void OnUrlSessionEnded() { FinishRun(); }
   // The FTP server was not found: the mail session, or the result alone.
   void OnFtpServerNotFound();
-  void OnSmtpServerNotFound() { ShowRunResult(); }
+  void OnSmtpServerNotFound();
+  // WM_HTTP_DONE of the update session's request.
+  void OnHttpDone(std::uint32_t handle) { url_.OnHttpDone(handle); }
 
   // Whether the mail session follows the FTP session in this run.
   bool MailFollows() const;
+  // Whether the update session follows the FTP and mail sessions: "URL更新" is
+  // on and the update list has an entry (or cannot be read, which it reports).
+  bool UrlFollows() const;
+  UrlSession& Url() { return url_; }
   // The template list and mail text of the run's kind.
   const std::string& HtmlList() const;
   const std::string& MailText() const;
@@ -98,4 +107,5 @@ class TransferRun {
   std::unique_ptr<Replies> replies_;
   FtpSession ftp_;
   SmtpSession smtp_;
+  UrlSession url_;
 };

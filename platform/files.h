@@ -30,7 +30,12 @@ std::optional<std::string> ReadAtMost(std::string_view cp932Name, std::size_t n,
 enum class OpenMode {
   ReadOnly,         // the file must exist
   ReadWriteCreate,  // created empty when missing, never truncated by the open
+  ReadWriteCreatePrivate,  // the same, but a file it creates is for its owner only (0600)
 };
+
+// The size and modification time of a file, as a text that changes whenever
+// the file is written ("size:seconds.nanoseconds"); nullopt when it does not exist.
+std::optional<std::string> FileStamp(std::string_view cp932Name);
 
 // An open file; closes itself when destroyed.
 class File {

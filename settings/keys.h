@@ -13,6 +13,7 @@ inline constexpr const char* kFtpOption = "FTP Option";
 inline constexpr const char* kMailOption = "Mail Option";
 inline constexpr const char* kSoundOption = "Sound Option";
 inline constexpr const char* kExtendOption = "Extend Option";
+inline constexpr const char* kUrlOption = "URL Option";
 
 // Keys that more than one place reads or writes.
 inline constexpr const char* kTransGood = "Trans Good";      // Sound Option: the success sound

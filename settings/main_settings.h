@@ -23,6 +23,9 @@ struct MainSettings {
   std::string m_strMailPassword;     // "Mail Password": the plain password (the file holds its protected form)
   std::string m_strMailFrom;         // "Mail From": the sender address; empty: the FTP account
   std::string m_strMailCertificate;  // "Mail Certificate": a pinned SHA-256 fingerprint, or empty
+  // Updates by HTTP(S): dynamic DNS and web hooks, the entries of UPDATE.LST
+  // sent after the FTP and mail sessions. The default sends none.
+  int m_bUrl = 0;  // "URL Check" of "URL Option": 1 sends the update list
   int m_bTimer = 0;
   std::string m_strStartHour;
   std::string m_strStartMinute;

@@ -11,7 +11,7 @@
 namespace settings {
 
 inline constexpr const char* kRecipientFile = "MAIL.LST";
-inline constexpr std::size_t kRecipientReadLimit = 20480;
+inline constexpr std::size_t kRecipientReadLimit = 20480;  // as every line list
 
 // The addresses for the main window's list (the file is created empty when
 // missing). nullopt when the file cannot be opened or created; error says why.

@@ -85,6 +85,9 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kOthersOption, "Max Adapter NO",      Kind::Int,      0,  &g_nMaxAdapterNo},
   {kOthersOption, "Timeout",             Kind::Int,      kDefaultTimeoutSec, &g_nTimeoutSec, Save::Never},
 
+  // Updates by HTTP(S) after the FTP and mail sessions; 0, no updates, in every older file.
+  {kUrlOption,    "URL Check",           Kind::Int,      0,  &MainSettings::m_bUrl, Save::Yes, 2},
+
   {kPositionEtc,  "Setting",             Kind::Int,      1,  &g_bSettingsShown},
   {kPositionEtc,  "X1",                  Kind::Int,      0,  &g_rcMain.left},
   {kPositionEtc,  "X2",                  Kind::Int,      0,  &g_rcMain.right},

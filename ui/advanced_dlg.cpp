@@ -35,9 +35,13 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strMailFrom(settings.m_strMailFrom),
       m_strMailCertificate(settings.m_strMailCertificate),
       m_bLoginStart(autostart::IsEnabled() ? 1 : 0),
+      m_bUrl(settings.m_bUrl),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
+      OnCommand(IDC_ADV_URL_CHECK, [this] { OnUrlCheck(); }),
+      OnCommand(IDC_ADV_URL_ADD, [this] { OnAddUpdateEntry(); }),
+      OnCommand(IDC_ADV_URL_DELETE, [this] { OnDeleteUpdateEntry(); }),
   });
 }
 
@@ -49,13 +53,17 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_Text(dx, IDC_ADV_MAIL_FROM, m_strMailFrom);
   DDX_Text(dx, IDC_ADV_MAIL_CERTIFICATE, m_strMailCertificate);
   DDX_Check(dx, IDC_ADV_LOGIN_START, m_bLoginStart);
+  DDX_Check(dx, IDC_ADV_URL_CHECK, m_bUrl);
+  DDX_Text(dx, IDC_ADV_URL_EDIT, m_strUpdateEntry);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
   Control security = GetDlgItem(IDC_ADV_MAIL_SECURITY);
   for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
   Dialog::OnInitDialog();
+  FillUpdateList();
   OnAuthCheck();
+  OnUrlCheck();
   return true;
 }
 
@@ -88,6 +96,7 @@ void CAdvancedDlg::OnOK() {
   m_settings.m_strMailPassword = m_strMailPassword;
   m_settings.m_strMailFrom = m_strMailFrom;
   m_settings.m_strMailCertificate = m_strMailCertificate;
+  ApplyUrlOption();
   EndDialog(IDOK);
 }
 

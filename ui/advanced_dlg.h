@@ -7,7 +7,9 @@
 // settings. Its start group's check box shows whether the desktop's autostart
 // entry exists; OK writes or removes the entry (the file is the setting, so
 // nothing of it goes into the settings file), refusing to close when that
-// fails. Cancel changes nothing.
+// fails. Its URL update group holds the option "URL更新" and the editor of the
+// update list. Cancel changes nothing but the update list, which its editor
+// writes at once.
 #pragma once
 
 #include <string>
@@ -28,6 +30,10 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strMailFrom;         // edit 1074
   std::string m_strMailCertificate;  // edit 1075
   int m_bLoginStart;                 // check box 1076: the autostart entry exists
+  // The URL update group: the option and the editor of UPDATE.LST, which
+  // writes the file at once, as the main window's recipient list does.
+  int m_bUrl;                        // check box 1110
+  std::string m_strUpdateEntry;      // edit 1112
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -37,5 +43,10 @@ class CAdvancedDlg : public platform::Dialog {
  private:
   void OnAuthCheck();  // check box 1071: the account and password only count with it
   bool ApplyLoginStart();  // writes or removes the autostart entry; false after telling a failure
+  void FillUpdateList();
+  void OnUrlCheck();        // check box 1110: the editor counts only with it
+  void OnAddUpdateEntry();
+  void OnDeleteUpdateEntry();
+  void ApplyUrlOption();    // OK: the option into the settings
   MainSettings& m_settings;
 };

@@ -58,6 +58,13 @@ constexpr int IDC_ADV_MAIL_PASSWORD = 1073;
 constexpr int IDC_ADV_MAIL_FROM = 1074;         // the sender address
 constexpr int IDC_ADV_MAIL_CERTIFICATE = 1075;  // a pinned SHA-256 fingerprint
 
+// The advanced settings, URL update group.
+constexpr int IDC_ADV_URL_CHECK = 1110;         // URL更新
+constexpr int IDC_ADV_URL_LIST = 1111;          // the entries of UPDATE.LST
+constexpr int IDC_ADV_URL_EDIT = 1112;          // a new entry
+constexpr int IDC_ADV_URL_ADD = 1113;
+constexpr int IDC_ADV_URL_DELETE = 1114;
+
 // The advanced settings, start group.
 constexpr int IDC_ADV_LOGIN_START = 1076;       // ログイン時に起動
 

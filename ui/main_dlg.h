@@ -121,6 +121,9 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void OnTransferButton();
   void OnMailCheck();
   void OnFtpCheck();
+  // Button 1018 enabled when something is set up to send (FTP, mail or URL
+  // updates), unless a run is in progress.
+  void UpdateTransferButton();
   void OnTimerCheck();
   void OnSelChangeAddress();
   void OnSettingsToggle();

@@ -21,5 +21,5 @@ void CMainDlg::OnVersionDialog() {
 // window's other settings.
 void CMainDlg::OnAdvancedDialog() {
   CAdvancedDlg dlg(*this);
-  dlg.DoModal();
+  if (dlg.DoModal() == IDOK) UpdateTransferButton();  // "URL更新" may have changed
 }

@@ -21,8 +21,7 @@ void CMainDlg::OnMailCheck() {
               {IDC_SMTP_SERVER, IDC_RECIPIENT_LIST, IDC_RECIPIENT_EDIT, IDC_ADD_RECIPIENT, IDC_START_TEXT,
                IDC_END_TEXT, IDC_DELETE_RECIPIENT},
               m_bMail == 1);
-  // While a run is in progress button 1018 is its cancel button and stays as it is.
-  if (g_bTransferBusy == 0) GetDlgItem(IDC_TRANSFER).Enable(m_bFtp == 1 || m_bMail == 1);
+  UpdateTransferButton();
 }
 
 void CMainDlg::OnFtpCheck() {
@@ -30,7 +29,12 @@ void CMainDlg::OnFtpCheck() {
   EnableGroup(*this,
               {IDC_FTP_SERVER, IDC_FTP_ACCOUNT, IDC_FTP_PASSWORD, IDC_FTP_DIR, IDC_START_HTML, IDC_END_HTML},
               m_bFtp == 1);
-  if (g_bTransferBusy == 0) GetDlgItem(IDC_TRANSFER).Enable(m_bFtp == 1 || m_bMail == 1);
+  UpdateTransferButton();
+}
+
+void CMainDlg::UpdateTransferButton() {
+  // While a run is in progress button 1018 is its cancel button and stays as it is.
+  if (g_bTransferBusy == 0) GetDlgItem(IDC_TRANSFER).Enable(m_bFtp == 1 || m_bMail == 1 || m_bUrl == 1);
 }
 
 void CMainDlg::OnTimerCheck() {

@@ -173,8 +173,15 @@ File& File::operator=(File&& other) noexcept {
 File File::Open(std::string_view cp932Name, OpenMode mode, std::string* error) {
   const int flags = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR | O_CREAT;
   File file;
-  file.fd_ = OpenRegular(NativePath(cp932Name), flags, 0644, error);
+  file.fd_ = OpenRegular(NativePath(cp932Name), flags, mode == OpenMode::ReadWriteCreatePrivate ? 0600 : 0644, error);
   return file;
+}
+
+std::optional<std::string> FileStamp(std::string_view cp932Name) {
+  struct stat st {};
+  if (::stat(NativePath(cp932Name).c_str(), &st) != 0) return std::nullopt;
+  return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
 }
 
 std::string File::Read(std::size_t n) {

@@ -111,8 +111,8 @@ std::string Hex(const unsigned char* bytes, unsigned int len) {
   return out;
 }
 
-// The fingerprint as 64 lower-case hexadecimal digits (colons dropped); empty
-// when it is no SHA-256 fingerprint.
+}  // namespace
+
 std::string NormalizedPin(const std::string& pin) {
   std::string out;
   for (const char c : pin) {
@@ -122,6 +122,8 @@ std::string NormalizedPin(const std::string& pin) {
   }
   return out.size() == 64 ? out : std::string();
 }
+
+namespace {
 
 bool IsAddress(const std::string& name) {
   unsigned char buf[16];

@@ -13,6 +13,10 @@
 
 namespace platform::tls {
 
+// The fingerprint as 64 lower-case hexadecimal digits (colons dropped); empty
+// when it is no SHA-256 fingerprint.
+std::string NormalizedPin(const std::string& pin);
+
 enum class Io {
   Done,       // the step has completed (for Read and Write: some bytes moved)
   WantRead,   // call again once the descriptor is readable

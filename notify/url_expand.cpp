@@ -1,0 +1,36 @@
+#include "notify/url_expand.h"
+
+#include <cstring>
+
+#include "notify/template_expand.h"
+#include "notify/update_url.h"
+#include "platform/text.h"
+
+std::string ExpandUrlKeywords(std::string_view url, const TemplateValues& values) {
+  const std::vector<KeywordValue> keywords = KeywordValues(values);
+  std::string out;
+  for (std::size_t i = 0; i < url.size();) {
+    const auto b = static_cast<unsigned char>(url[i]);
+    if (b == '%') {
+      const KeywordValue* match = nullptr;
+      for (const KeywordValue& k : keywords) {
+        if (url.substr(i + 1, std::strlen(k.keyword)) == k.keyword) {
+          match = &k;
+          break;
+        }
+      }
+      if (match != nullptr) {
+        out += PercentEncode(platform::text::ToUtf8(match->value));
+        i += 1 + std::strlen(match->keyword);
+        continue;
+      }
+      out += '%';
+    } else if (b <= 0x20 || b >= 0x7F) {
+      out += PercentEncode(url.substr(i, 1));
+    } else {
+      out += url[i];
+    }
+    ++i;
+  }
+  return out;
+}

@@ -1,0 +1,25 @@
+// The update list "UPDATE.LST", beside the recipient list and in its style: one
+// entry per line (a URL with template keywords, optionally a method, a body
+// file and a pinned fingerprint), CR LF line ends, the list ending at the first
+// empty line. Its URLs may carry passwords, so a file the program creates is
+// for its owner only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace settings {
+
+inline constexpr const char* kUpdateFile = "UPDATE.LST";
+
+// The entries for the list editor (the file is created empty when missing).
+std::optional<std::vector<std::string>> ReadUpdateList(std::string* error = nullptr);
+bool AppendUpdateEntry(std::string_view entry, std::string* error = nullptr);
+bool DeleteUpdateEntry(int selected, std::string* error = nullptr);
+
+// The entries for a run: the file is only read; a missing file is an empty list.
+std::optional<std::vector<std::string>> ReadUpdateListForRun(std::string* error = nullptr);
+
+}  // namespace settings
