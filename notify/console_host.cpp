@@ -11,13 +11,15 @@ using platform::text::Sjis;
 
 int ExitForResult(int flags) {
   constexpr int kNotFound = RESULT_FTP_NOT_FOUND | RESULT_SMTP_NOT_FOUND;
+  // A failed update alone has its own status; with FTP or mail failures too,
+  // theirs keep their meaning.
+  if (flags == RESULT_URL_FAILED) return EXIT_URL_FAILED;
+  flags &= ~RESULT_URL_FAILED;
   if (flags == 0) return EXIT_TRANSFER_DONE;
   if ((flags & RESULT_CANCELLED) != 0) return EXIT_CANCELLED;
   if ((flags & ~kNotFound) == 0) return EXIT_SERVER_NOT_FOUND;
   const bool ftp = (flags & (RESULT_FTP_FAILED | RESULT_FTP_NOT_FOUND)) != 0;
   const bool mail = (flags & (RESULT_MAIL_FAILED | RESULT_SMTP_NOT_FOUND)) != 0;
-  // The FTP and mail statuses keep their meaning; a failed update alone has its own.
-  if (!ftp && !mail && (flags & RESULT_URL_FAILED) != 0) return EXIT_URL_FAILED;
   if (ftp && mail) return EXIT_BOTH_FAILED;
   return mail ? EXIT_MAIL_FAILED : EXIT_FTP_FAILED;
 }

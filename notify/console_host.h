@@ -25,7 +25,7 @@ enum CommandExit : int {
   EXIT_NOTHING_SENT = 6,     // nothing set up to send, no template, or no usable own address
   EXIT_BUSY = 7,             // a transfer is already running for the settings directory
   EXIT_NO_ANSWER = 8,        // the resident instance went away or fell silent
-  EXIT_URL_FAILED = 9,       // an entry of the update list failed, FTP and mail did not
+  EXIT_URL_FAILED = 9,       // only an entry of the update list failed
   EXIT_USAGE = 64,
   EXIT_SETTINGS = 65,        // the settings could not be read
 };

@@ -65,13 +65,47 @@ bool PeerMatchesPin(QNetworkReply* reply, const std::string& pin) {
   return peer.digest(QCryptographicHash::Sha256).toHex().toStdString() == pin;
 }
 
-std::string TlsErrorsText(const QList<QSslError>& errors) {
+// In the words of the sockets' TLS (Qt's own texts follow the desktop's language).
+std::string TlsErrorText(const QSslError& e, const std::string& host) {
+  switch (e.error()) {
+    case QSslError::CertificateExpired: return "certificate has expired";
+    case QSslError::CertificateNotYetValid: return "certificate is not yet valid";
+    case QSslError::HostNameMismatch: return "certificate is not for " + host;
+    case QSslError::CertificateRevoked: return "certificate has been revoked";
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted: return "certificate issuer is unknown";
+    default: return "certificate refused (" + std::to_string(static_cast<int>(e.error())) + ")";
+  }
+}
+
+std::string TlsErrorsText(const QList<QSslError>& errors, const std::string& host) {
   std::string text;
   for (const QSslError& e : errors) {
+    const std::string one = TlsErrorText(e, host);
+    if (text.find(one) != std::string::npos) continue;
     if (!text.empty()) text += "; ";
-    text += e.errorString().toStdString();
+    text += one;
   }
   return text;
+}
+
+std::string NetworkErrorText(QNetworkReply* reply) {
+  switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError: return "connection refused";
+    case QNetworkReply::RemoteHostClosedError: return "the server closed the connection";
+    case QNetworkReply::HostNotFoundError: return "server not found";
+    case QNetworkReply::TimeoutError: return "the connection timed out";
+    case QNetworkReply::SslHandshakeFailedError: return "TLS handshake failed";
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError: return "the network is not available";
+    case QNetworkReply::ProtocolUnknownError: return "the URL is neither http nor https";
+    case QNetworkReply::ProtocolFailure: return "the server's answer is no HTTP";
+    default: return "request failed (" + std::to_string(static_cast<int>(reply->error())) + ")";
+  }
 }
 
 void Finish(std::uint32_t handle) {
@@ -85,7 +119,7 @@ void Finish(std::uint32_t handle) {
   if (response.timedOut) {
     response.status = 0;
     response.body.clear();
-    response.error = "no answer within " + std::to_string(p.timer->interval() / 1000) + " s";
+    response.error = "no answer within " + std::to_string((p.timer->interval() + 999) / 1000) + " s";
   } else if (p.pinRefused || (!p.pin.empty() && status.isValid() && !PeerMatchesPin(reply, p.pin))) {
     // A connection kept from an earlier request has no handshake of its own to check.
     response.error = "certificate does not match the pinned fingerprint";
@@ -97,7 +131,7 @@ void Finish(std::uint32_t handle) {
       response.body.append(rest.constData(), std::min<std::size_t>(rest.size(), kBodyLimit - response.body.size()));
     }
   } else if (response.error.empty()) {
-    response.error = reply->errorString().toStdString();
+    response.error = NetworkErrorText(reply);
   }
   Window* owner = p.owner;
   const UINT message = p.message;
@@ -162,7 +196,7 @@ std::uint32_t Send(const Request& request, Window* owner, UINT message) {
     if (!pending.pin.empty()) {
       pending.pinRefused = true;
     } else {
-      pending.response.error = "TLS: " + TlsErrorsText(errors);
+      pending.response.error = "TLS: " + TlsErrorsText(errors, reply->url().host().toStdString());
     }
   });
   QObject::connect(reply, &QNetworkReply::encrypted, reply, [handle, reply] {

@@ -32,10 +32,21 @@ TEST(ResultWords, NamesEveryCombinationARunCanGather) {
       {0x54, "転送ｷｬﾝｾﾙ"},
       {0x60, "転送ｷｬﾝｾﾙ"},
       {0x62, "転送ｷｬﾝｾﾙ"},
+      // A failed update, alone and with the sessions that failed too.
+      {0x80, "URL更新異常終了"},
+      {0x82, "FTP&URL更新異常終了"},
+      {0x84, "FTP&URL更新異常終了"},
+      {0x90, "ﾒｰﾙ&URL更新異常終了"},
+      {0xA0, "ﾒｰﾙ&URL更新異常終了"},
+      {0x92, "FTP&ﾒｰﾙ&URL更新異常終了"},
+      {0xA4, "FTP&ﾒｰﾙ&URL更新異常終了"},
+      {0xC0, "転送ｷｬﾝｾﾙ"},
+      {0xD2, "転送ｷｬﾝｾﾙ"},
       // Bits that no run sets give no word.
       {0x01, ""},
       {0x08, ""},
       {0x41, ""},
+      {0x81, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::text::ToUtf8(ResultWord(c.flags)), c.word) << std::hex << c.flags;

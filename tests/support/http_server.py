@@ -1,0 +1,71 @@
+"""An HTTP or HTTPS server on an ephemeral loopback port that records the
+requests it gets and answers them as the test says, in order.
+
+  http_server.py [--tls CERT KEY] ANSWER...
+
+ANSWER is STATUS:BODY (the body as text/plain), "stall" (no answer for 5 s,
+then the connection is closed) or "redirect:LOCATION" (302). Prints its port on
+the first line, then one JSON line per request: method, path, headers (names in
+lower case) and body. Exits after the last answer.
+"""
+import json
+import ssl
+import sys
+import time
+from http.server import BaseHTTPRequestHandler, HTTPServer
+
+args = sys.argv[1:]
+context = None
+if args and args[0] == "--tls":
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args[1], args[2])
+    args = args[3:]
+answers = list(args)
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *_):
+        pass
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length).decode("utf-8", "replace") if length else ""
+        print(json.dumps({"method": self.command, "path": self.path,
+                          "headers": {k.lower(): v for k, v in self.headers.items()},
+                          "body": body}), flush=True)
+        answer = answers.pop(0) if answers else "500:no answer left"
+        # One request per connection: the server ends after its last answer.
+        self.close_connection = True
+        if answer == "stall":
+            time.sleep(5)
+            return
+        if answer.startswith("redirect:"):
+            self.send_response(302)
+            self.send_header("Location", answer[len("redirect:"):])
+            self.send_header("Content-Length", "0")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            return
+        status, _, text = answer.partition(":")
+        data = text.encode("utf-8")
+        self.send_response(int(status))
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(data)
+
+    do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = handle_any
+
+
+server = HTTPServer(("127.0.0.1", 0), Handler)
+if context is not None:
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.timeout = 60
+total = len(answers)
+for _ in range(total):
+    server.handle_request()
+server.server_close()
