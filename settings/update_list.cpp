@@ -1,5 +1,7 @@
 #include "settings/update_list.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "settings/line_list.h"
 
@@ -21,7 +23,13 @@ bool DeleteUpdateEntry(int selected, std::string* error) {
 
 std::optional<std::vector<std::string>> ReadUpdateListForRun(std::string* error) {
   if (!platform::files::FileStamp(kUpdateFile)) return std::vector<std::string>{};
-  return ReadLineList(kUpdateFile, OpenMode::ReadOnly, error);
+  std::optional<std::vector<std::string>> entries = ReadLineList(kUpdateFile, OpenMode::ReadOnly, error);
+  // As for the mail's recipients, a line that holds only its CR ends the list too.
+  if (entries) {
+    const auto empty = std::find(entries->begin(), entries->end(), std::string());
+    entries->erase(empty, entries->end());
+  }
+  return entries;
 }
 
 }  // namespace settings

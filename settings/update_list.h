@@ -19,7 +19,8 @@ std::optional<std::vector<std::string>> ReadUpdateList(std::string* error = null
 bool AppendUpdateEntry(std::string_view entry, std::string* error = nullptr);
 bool DeleteUpdateEntry(int selected, std::string* error = nullptr);
 
-// The entries for a run: the file is only read; a missing file is an empty list.
+// The entries for a run: the file is only read; a missing file is an empty
+// list; the list ends at the first empty entry (a line of CR alone included).
 std::optional<std::vector<std::string>> ReadUpdateListForRun(std::string* error = nullptr);
 
 }  // namespace settings

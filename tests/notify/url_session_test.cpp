@@ -1,0 +1,230 @@
+// The update session in a run, against HTTP and HTTPS servers on loopback
+// (tests/support/http_server.py, TLS with the test CA): what each request
+// carries, how each answer is reported, the entries held back after a refusal,
+// and the run's result word with the FTP and mail results.
+#include "notify/url_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/sockets.h"
+#include "platform/text.h"
+#include "settings/globals.h"
+#include "support/fake_adapters.h"
+#include "support/fake_clock.h"
+#include "support/http_server.h"
+#include "support/modal.h"
+#include "support/session_rig.h"
+#include "support/test_ca.h"
+
+namespace {
+
+using platform::text::Sjis;
+using tests::HttpServer;
+using tests::SessionRig;
+using tests::TestCa;
+
+std::string OwnName() {
+  char name[80] = {};
+  platform::gethostname(name, sizeof name);
+  return name;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class UrlSessionTest : public ::testing::Test {
+ protected:
+  UrlSessionTest() { rig.settings.m_bUrl = 1; }
+  ~UrlSessionTest() override { g_nTimeoutSec = kDefaultTimeoutSec; }
+
+  void WriteList(const std::string& lines) { tests::WriteFile(rig.cwd.file("UPDATE.LST"), lines); }
+  // One run from start to end; the status word it ended with (UTF-8).
+  std::string Run() {
+    rig.host.statuses.clear();
+    rig.Start();
+    EXPECT_TRUE(rig.WaitUntilIdle());
+    return rig.host.Status();
+  }
+
+  SessionRig rig;
+};
+
+TEST_F(UrlSessionTest, UpdatesADyndnsServerAndPostsAWebHookOverHttps) {
+  tests::TrustedCa trust;
+  const TestCa::Certificate& cert = TestCa::Shared().localhost();
+  HttpServer server({"200:good 192.0.2.7", "204:"}, cert.cert, cert.key);
+  tests::WriteFile(rig.cwd.file("hook.json"), Sjis("{\"text\": \"%IPADDRESS% %TIME_B%\"}\r\n"));
+  WriteList(server.base().replace(0, 8, "https://bob:s3cret@") +
+            "/nic/update?hostname=home.example.net&myip=%IPADDRESS%\r\n" + server.base() + "/hook POST hook.json\r\n");
+  EXPECT_EQ(Run(), "転送成功");
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path, "/nic/update?hostname=home.example.net&myip=192.0.2.7");
+  EXPECT_EQ(requests[0].headers.at("authorization"), "Basic Ym9iOnMzY3JldA==");
+  EXPECT_EQ(requests[0].headers.at("user-agent").rfind("TAVEK/0.9", 0), 0u) << requests[0].headers.at("user-agent");
+  EXPECT_EQ(requests[1].method, "POST");
+  EXPECT_EQ(requests[1].path, "/hook");
+  EXPECT_EQ(requests[1].headers.at("content-type"), "application/json; charset=utf-8");
+  EXPECT_EQ(requests[1].headers.count("authorization"), 0u);
+  EXPECT_TRUE(Contains(requests[1].body, "{\"text\": \"192.0.2.7 ")) << requests[1].body;
+  EXPECT_TRUE(Contains(requests[1].body, "年")) << "the body goes as UTF-8: " << requests[1].body;
+
+  EXPECT_TRUE(Contains(rig.host.log, "bob:***@127.0.0.1")) << rig.host.log;
+  EXPECT_FALSE(Contains(rig.host.log, "s3cret")) << rig.host.log;
+  EXPECT_TRUE(Contains(rig.host.log, "200 good 192.0.2.7")) << rig.host.log;
+}
+
+TEST_F(UrlSessionTest, EachAnswerIsReportedAsItSays) {
+  struct Case {
+    const char* answer;
+    const char* word;
+    const char* logPart;
+  };
+  const Case cases[] = {
+      {"200:good 192.0.2.7", "転送成功", "200 good 192.0.2.7"},
+      {"200:nochg 192.0.2.7", "転送成功", "200 nochg"},
+      {"200:badauth", "URL更新異常終了", "(200 badauth)"},
+      {"200:notfqdn", "URL更新異常終了", "(200 notfqdn)"},
+      {"200:nohost", "URL更新異常終了", "(200 nohost)"},
+      {"200:numhost", "URL更新異常終了", "(200 numhost)"},
+      {"200:abuse", "URL更新異常終了", "(200 abuse)"},
+      {"200:badagent", "URL更新異常終了", "(200 badagent)"},
+      {"200:dnserr", "URL更新異常終了", "(200 dnserr)"},
+      {"200:911", "URL更新異常終了", "(200 911)"},
+      {"401:Unauthorized\nmore", "URL更新異常終了", "(401 Unauthorized)"},
+      {"500:Internal Server Error", "URL更新異常終了", "(500 Internal Server Error)"},
+      {"stall", "URL更新異常終了", "(no answer within 1 s)"},
+      {"redirect:https://elsewhere.example/nic/update", "URL更新異常終了",
+       "(302 ) redirected to https://elsewhere.example/nic/update, not followed"},
+  };
+  g_nTimeoutSec = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    HttpServer server({c.answer});
+    tests::CurrentDirectory cwd;  // a list and holds of its own
+    tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update?myip=%IPADDRESS%\r\n");
+    EXPECT_EQ(Run(), c.word);
+    EXPECT_TRUE(Contains(rig.host.log, "URL update: GET " + server.base() + "/nic/update?myip=192.0.2.7\r\n"))
+        << rig.host.log;
+    EXPECT_TRUE(Contains(rig.host.log, c.logPart)) << rig.host.log;
+    EXPECT_EQ(rig.host.events.back().rfind("sound", 0), 0u);
+    EXPECT_EQ(rig.host.events[rig.host.events.size() - 2], std::string(c.word) == "転送成功" ? "tray success" : "tray failure");
+    EXPECT_EQ(server.Requests(10000).size(), 1u);
+  }
+}
+
+// badauth: never again until the list changes, restarts included (the holds are
+// in a file, and a new run reads them); the file names no password.
+TEST_F(UrlSessionTest, BadauthIsNotSentAgainUntilTheListChanges) {
+  tests::TrustedCa trust;
+  const TestCa::Certificate& cert = TestCa::Shared().localhost();
+  HttpServer server({"401:badauth", "200:good 192.0.2.7"}, cert.cert, cert.key);
+  const std::string list = server.base().replace(0, 8, "https://bob:s3cret@") + "/nic/update?myip=%IPADDRESS%\r\n";
+  WriteList(list);
+  EXPECT_EQ(Run(), "URL更新異常終了");
+  EXPECT_TRUE(Contains(rig.host.log, "URL entry 1 is not sent again until the list or the URL settings change."));
+  const std::string holds = tests::ReadFile(rig.cwd.file("UPDATE.STA"));
+  EXPECT_TRUE(Contains(holds, "0 never badauth")) << holds;
+  EXPECT_FALSE(Contains(holds, "s3cret"));
+  EXPECT_FALSE(Contains(holds, "bob"));
+
+  {
+    TransferRun restarted(rig.host, rig.settings);  // as after a restart of the program
+    rig.window.run = &restarted;
+    rig.host.statuses.clear();
+    restarted.BeginRun(1);
+    restarted.RunTransfer();
+    ASSERT_TRUE(rig.WaitUntilIdle());
+    EXPECT_EQ(rig.host.Status(), "URL更新異常終了");
+    rig.window.run = &rig.run;
+  }
+  EXPECT_TRUE(Contains(rig.host.log, "URL entry 1 not sent: https://bob:***@127.0.0.1")) << rig.host.log;
+  EXPECT_TRUE(Contains(rig.host.log, "answered badauth")) << rig.host.log;
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WriteList(list);  // the same text, written again: the list has changed
+  EXPECT_EQ(Run(), "転送成功");
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(rig.cwd.file("UPDATE.STA")));
+}
+
+TEST_F(UrlSessionTest, After911OrAServerErrorTheEntryWaitsHalfAnHour) {
+  for (const char* refusal : {"200:911", "503:busy"}) {
+    SCOPED_TRACE(refusal);
+    tests::FakeClock clock(10, 0);
+    HttpServer server({refusal, "200:good 192.0.2.7"});
+    tests::CurrentDirectory cwd;
+    tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update\r\n");
+    EXPECT_EQ(Run(), "URL更新異常終了");
+    EXPECT_TRUE(Contains(rig.host.log, "URL entry 1 is not sent again before 10:30.")) << rig.host.log;
+    clock.Advance(29 * 60);
+    EXPECT_EQ(Run(), "URL更新異常終了");
+    EXPECT_TRUE(Contains(rig.host.log, "not sent again before 10:30.")) << rig.host.log;
+    clock.Advance(61);
+    EXPECT_EQ(Run(), "転送成功");
+    EXPECT_EQ(server.Requests().size(), 2u);
+  }
+}
+
+TEST_F(UrlSessionTest, TheResultWordCombinesTheUpdateWithFtpAndMail) {
+  tests::FakeAdapters broken{tests::FakeAdapters::Unreadable{}};  // the own name, as a server, is not found
+  struct Case {
+    bool ftp;
+    bool mail;
+    const char* answer;
+    const char* word;
+  };
+  const Case cases[] = {
+      {true, false, "200:good", "FTPｱﾄﾞﾚｽ不正"},
+      {true, false, "401:badauth", "FTP&URL更新異常終了"},
+      {false, true, "200:dnserr", "ﾒｰﾙ&URL更新異常終了"},
+      {true, true, "500:down", "FTP&ﾒｰﾙ&URL更新異常終了"},
+      {true, true, "200:nochg", "ｻｰﾊﾞｱﾄﾞﾚｽ不正"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    HttpServer server({c.answer});
+    tests::CurrentDirectory cwd;
+    tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update\r\n");
+    tests::WriteFile(cwd.file("MAIL.LST"), "a@example.jp\r\n");
+    tests::WriteFile(cwd.file("mail.txt"), "text\r\n");
+    rig.settings.m_bFtp = rig.settings.m_bMail = 0;
+    if (c.ftp) rig.SetFtp(OwnName() + ":2121", "a.html");
+    if (c.mail) rig.SetMail(OwnName() + ":2525", "mail.txt");
+    EXPECT_EQ(Run(), c.word);
+    EXPECT_EQ(server.Requests().size(), 1u);
+  }
+}
+
+TEST_F(UrlSessionTest, ACancelEndsTheUpdateAndAnEmptyListSendsNothing) {
+  HttpServer server({"stall"});
+  WriteList(server.base() + "/nic/update\r\n");
+  rig.Start();
+  ASSERT_TRUE(tests::WaitFor([this] { return Contains(rig.host.log, "URL update: GET"); }, 10000));
+  rig.run.CancelRun();
+  EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
+  EXPECT_TRUE(Contains(rig.host.log, "URL update canceled!!\r\n"));
+  EXPECT_EQ(g_bTransferBusy, 0);
+
+  WriteList("\r\n" + server.base() + "/after-an-empty-line\r\n");
+  EXPECT_EQ(Run(), "ファイル無");
+}
+
+TEST_F(UrlSessionTest, ABadEntryOrAMissingBodyFileFailsAndTheNextIsSent) {
+  HttpServer server({"200:good"});
+  WriteList("ftp://example.net/\r\n" + server.base() + "/a POST missing.json\r\n" + server.base() + "/b\r\n");
+  EXPECT_EQ(Run(), "URL更新異常終了");
+  EXPECT_TRUE(Contains(rig.host.log, "URL entry 1 not sent!! the URL does not begin with http:// or https://"))
+      << rig.host.log;
+  EXPECT_TRUE(Contains(rig.host.log, "URL entry 2 not sent!! missing.json: ")) << rig.host.log;
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/b");
+}
+
+}  // namespace
