@@ -10,7 +10,8 @@ namespace settings {
 using platform::files::OpenMode;
 
 std::optional<std::vector<std::string>> ReadUpdateList(std::string* error) {
-  return ReadLineList(kUpdateFile, OpenMode::ReadWriteCreatePrivate, error);
+  if (!platform::files::FileStamp(kUpdateFile)) return std::vector<std::string>{};
+  return ReadLineList(kUpdateFile, OpenMode::ReadOnly, error);
 }
 
 bool AppendUpdateEntry(std::string_view entry, std::string* error) {

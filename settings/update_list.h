@@ -14,7 +14,8 @@ namespace settings {
 
 inline constexpr const char* kUpdateFile = "UPDATE.LST";
 
-// The entries for the list editor (the file is created empty when missing).
+// The entries for the list editor; a missing file is an empty list, created
+// by the first entry added.
 std::optional<std::vector<std::string>> ReadUpdateList(std::string* error = nullptr);
 bool AppendUpdateEntry(std::string_view entry, std::string* error = nullptr);
 bool DeleteUpdateEntry(int selected, std::string* error = nullptr);

@@ -66,6 +66,7 @@ MainSettings Distinct() {
   s.m_bTimer = 1;
   s.m_bTasktray = 0;
   s.m_bRasTimer = 1;
+  s.m_bUrl = 1;
   s.m_strStartHour = "9";
   s.m_strEndHour = "18";
   s.m_strStartMinute = "05";
@@ -109,6 +110,8 @@ const char kDistinctIni[] =
     "Adapter NO=2\r\n"
     "Dialup Adapter NO=3\r\n"
     "Max Adapter NO=4\r\n"
+    "[URL Option]\r\n"
+    "URL Check=1\r\n"
     "[Position etc]\r\n"
     "Setting=0\r\n"
     "X1=10\r\n"
@@ -131,6 +134,7 @@ void ExpectSameStored(const MainSettings& a, const MainSettings& b) {
   EXPECT_EQ(a.m_bTimer, b.m_bTimer);
   EXPECT_EQ(a.m_bTasktray, b.m_bTasktray);
   EXPECT_EQ(a.m_bRasTimer, b.m_bRasTimer);
+  EXPECT_EQ(a.m_bUrl, b.m_bUrl);
   EXPECT_EQ(a.m_strStartHour, b.m_strStartHour);
   EXPECT_EQ(a.m_strEndHour, b.m_strEndHour);
   EXPECT_EQ(a.m_strStartMinute, b.m_strStartMinute);
@@ -304,15 +308,18 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
       "; end\r\n";
   SetIni(edited);
   MainSettings s = Loaded();
-  ExpectSameStored(s, Distinct());
+  MainSettings older = Distinct();
+  older.m_bUrl = 0;  // the file has no "URL Check"
+  ExpectSameStored(s, older);
   WriteSettings(s);
   std::string saved = edited;
   const std::string lastMailKey = "Mail text filename2=end.txt\r\n";
   saved.insert(saved.find(lastMailKey) + lastMailKey.size(),
                "Mail Security=0\r\nMail Auth=0\r\nMail Account=\r\nMail Password=\r\nMail From=\r\n"
                "Mail Certificate=\r\n");
+  saved += "[URL Option]\r\nURL Check=0\r\n";  // a section the file lacks comes at its end
   EXPECT_EQ(Ini(), saved);
-  ExpectSameStored(Loaded(), Distinct());
+  ExpectSameStored(Loaded(), older);
 
   // A changed value changes its own line only.
   s.m_strSmtpServer = "mail.example.jp";

@@ -29,11 +29,12 @@ TEST_F(UpdateListTest, TheEditorsFileIsCreatedForItsOwnerOnly) {
   EXPECT_EQ(settings::ReadUpdateListForRun(), Lines{}) << "a missing list is empty";
   EXPECT_FALSE(std::filesystem::exists(Path())) << "a run creates nothing";
   EXPECT_EQ(settings::ReadUpdateList(), Lines{});
+  EXPECT_FALSE(std::filesystem::exists(Path())) << "nor does the editor's reading";
+
+  ASSERT_TRUE(settings::AppendUpdateEntry("https://a:b@h.example/x"));
   struct stat st {};
   ASSERT_EQ(::stat(Path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-  ASSERT_TRUE(settings::AppendUpdateEntry("https://a:b@h.example/x"));
   ASSERT_TRUE(settings::AppendUpdateEntry("https://h.example/y POST y.json"));
   EXPECT_EQ(tests::ReadFile(Path()), "https://a:b@h.example/x\r\nhttps://h.example/y POST y.json\r\n");
   ASSERT_TRUE(settings::DeleteUpdateEntry(0));
