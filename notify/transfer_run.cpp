@@ -103,10 +103,8 @@ bool TransferRun::UrlFollows() const {
 void TransferRun::OnFtpSessionEnded() {
   if (MailFollows()) {
     StartSmtpSession();
-  } else if (UrlFollows()) {
-    url_.Start();
   } else {
-    FinishRun();
+    OnSmtpSessionEnded();  // what follows the mail session follows here
   }
 }
 
@@ -121,10 +119,8 @@ void TransferRun::OnSmtpSessionEnded() {
 void TransferRun::OnFtpServerNotFound() {
   if (MailFollows()) {
     StartSmtpSession();  // it arms the time-out afresh
-  } else if (UrlFollows()) {
-    url_.Start();
   } else {
-    ShowRunResult();
+    OnSmtpServerNotFound();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "notify/url_expand.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "notify/template_expand.h"
@@ -24,7 +25,10 @@ std::string ExpandUrlKeywords(std::string_view url, const TemplateValues& values
         i += 1 + std::strlen(match->keyword);
         continue;
       }
-      out += '%';
+      // A percent-escape stays as it is; a lone "%" is meant as itself.
+      const bool escape = i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) != 0 &&
+                          std::isxdigit(static_cast<unsigned char>(url[i + 2])) != 0;
+      out += escape ? "%" : "%25";
     } else if (b <= 0x20 || b >= 0x7F) {
       out += PercentEncode(url.substr(i, 1));
     } else {

@@ -11,5 +11,6 @@
 
 // url: UTF-8; values: CP932, as the templates have them. Bytes of the URL that
 // a URL cannot hold as they are (blanks, controls, non-ASCII) are
-// percent-encoded too, and a "%" that begins no keyword is kept as it is.
+// percent-encoded too; a "%" that begins no keyword is kept when it begins a
+// percent-escape and otherwise encoded as %25.
 std::string ExpandUrlKeywords(std::string_view url, const TemplateValues& values);

@@ -149,7 +149,8 @@ std::uint32_t Send(const Request& request, Window* owner, UINT message) {
   std::uint32_t handle = ++client.lastHandle;
   if (handle == 0) handle = ++client.lastHandle;
 
-  QNetworkRequest req(QUrl(QString::fromStdString(request.url), QUrl::StrictMode));
+  const QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
+  QNetworkRequest req(url);
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   req.setSslConfiguration(TlsConfiguration());
   for (const Header& h : request.headers) {
@@ -163,6 +164,7 @@ std::uint32_t Send(const Request& request, Window* owner, UINT message) {
   p.owner = owner;
   p.message = message;
   p.pin = request.pinnedSha256.empty() ? std::string() : tls::NormalizedPin(request.pinnedSha256);
+  if (!url.isValid()) p.response.error = "the URL is malformed";  // Qt ends such a request by itself
   p.timer = new QTimer(&client.manager);
   p.timer->setSingleShot(true);
   p.timer->setInterval(static_cast<int>(request.timeoutMs));

@@ -12,6 +12,7 @@
 #include "platform/sockets.h"
 #include "settings/main_settings.h"
 #include "support/fake_adapters.h"
+#include "support/http_server.h"
 #include "support/modal.h"
 #include "support/session_rig.h"
 
@@ -42,6 +43,33 @@ TEST(ConsoleHost, TheExitStatusOfEachResult) {
       {RESULT_URL_FAILED | RESULT_CANCELLED, EXIT_CANCELLED},
   };
   for (const Case& c : cases) EXPECT_EQ(ExitForResult(c.flags), c.exit) << c.flags;
+}
+
+// A one-shot run with URL updates alone whose server refuses: exit status 9,
+// the refusal and the result word among the lines.
+TEST(ConsoleHost, AFailedUrlUpdateEndsWithItsStatus) {
+  tests::CurrentDirectory cwd;
+  tests::HttpServer server({"401:badauth"});
+  tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update?myip=%IPADDRESS%\r\n");
+  std::vector<std::string> lines;
+  ConsoleHost host([&lines](const std::string& line) { lines.push_back(line); });
+  tests::SessionWindow window;
+  host.SetTimerWindow(&window, tests::SessionWindow::kTimeoutTimer);
+  MainSettings settings;
+  settings.m_bUrl = 1;
+  settings.m_strAddress = "192.0.2.7";
+  TransferRun run(host, settings);
+  window.run = &run;
+  SetConnectionOwner(&window);
+  run.BeginRun(1);
+  run.RunTransfer();
+  ASSERT_TRUE(tests::WaitFor([&host] { return host.Ended(); }, 20000));
+  EXPECT_EQ(host.Exit(), EXIT_URL_FAILED);
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("(401 badauth)"), std::string::npos) << all;
+  EXPECT_NE(all.find("URL更新異常終了"), std::string::npos) << all;
+  SetConnectionOwner(nullptr);
 }
 
 // Neither server is found (both are named by the machine's own name, and the

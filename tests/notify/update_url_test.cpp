@@ -62,7 +62,9 @@ TEST(UpdateUrl, ExpandsKeywordsWithTheirValuesPercentEncoded) {
       {"https://h/u?host=%HOSTNAME%", "https://h/u?host=my%20host%26co"},
       // Japanese values go as UTF-8.
       {"https://h/u?t=%TIME_B%", "https://h/u?t=2000%E5%B9%B412%E6%9C%8819%E6%97%A5%2008%E6%99%8205%E5%88%86"},
-      {"https://h/%TAVEK%/%ipaddress%/100%", "https://h/192.0.2.7/%ipaddress%/100%"},
+      // A lone "%" is meant as itself.
+      {"https://h/%TAVEK%/%ipaddress%/100%", "https://h/192.0.2.7/%25ipaddress%25/100%25"},
+      {"https://h/a%2", "https://h/a%252"},
       {"https://h/u?os=%OS_VER%&d=%YEAR%%MONTH%%DAY%", "https://h/u?os=Linux%206.1&d=20001219"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandUrlKeywords(c.url, values), c.expanded) << c.url;

@@ -140,6 +140,11 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
   }
 }
 
+TEST(HttpTest, AMalformedUrlOrAClosedPortEndsWithItsReason) {
+  EXPECT_EQ(Exchange(Get("http://127.0.0.1:99999/")).error, "the URL is malformed");
+  EXPECT_EQ(Exchange(Get("http://127.0.0.1:1/")).error, "connection refused");
+}
+
 TEST(HttpTest, ACancelledRequestPostsNothing) {
   HttpServer server({"stall"});
   Owner owner;
