@@ -35,9 +35,12 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strMailFrom(settings.m_strMailFrom),
       m_strMailCertificate(settings.m_strMailCertificate),
       m_bLoginStart(autostart::IsEnabled() ? 1 : 0),
+      m_bChangeCheck(settings.m_bChangeCheck),
+      m_strChangeInterval(std::to_string(settings.m_nChangeInterval)),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
+      OnCommand(IDC_ADV_CHANGE_CHECK, [this] { OnChangeCheck(); }),
   });
 }
 
@@ -49,6 +52,7 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_Text(dx, IDC_ADV_MAIL_FROM, m_strMailFrom);
   DDX_Text(dx, IDC_ADV_MAIL_CERTIFICATE, m_strMailCertificate);
   DDX_Check(dx, IDC_ADV_LOGIN_START, m_bLoginStart);
+  ExchangeChangeGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
@@ -56,6 +60,7 @@ bool CAdvancedDlg::OnInitDialog() {
   for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
   Dialog::OnInitDialog();
   OnAuthCheck();
+  OnChangeCheck();
   return true;
 }
 
@@ -81,7 +86,9 @@ void CAdvancedDlg::OnOK() {
     GetDlgItem(IDC_ADV_MAIL_CERTIFICATE).SetFocus();
     return;
   }
+  if (!ChangeGroupValid()) return;
   if (!ApplyLoginStart()) return;
+  ApplyChangeGroup();
   m_settings.m_nMailSecurity = m_nMailSecurity;
   m_settings.m_bMailAuth = m_bMailAuth;
   m_settings.m_strMailAccount = m_strMailAccount;

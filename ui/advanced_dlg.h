@@ -29,6 +29,10 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strMailCertificate;  // edit 1075
   int m_bLoginStart;                 // check box 1076: the autostart entry exists
 
+  // The address-change group (ui/advanced_dlg_change.cpp).
+  int m_bChangeCheck;                // check box 1100: アドレス変更時に通知
+  std::string m_strChangeInterval;   // edit 1101: minutes between checks of the public address
+
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
   bool OnInitDialog() override;
@@ -37,5 +41,11 @@ class CAdvancedDlg : public platform::Dialog {
  private:
   void OnAuthCheck();  // check box 1071: the account and password only count with it
   bool ApplyLoginStart();  // writes or removes the autostart entry; false after telling a failure
+  // The address-change group: its exchange, its check box's effect, the check
+  // of the interval (false after telling what is wrong) and the values put back.
+  void ExchangeChangeGroup(platform::DataExchange& dx);
+  void OnChangeCheck();
+  bool ChangeGroupValid();
+  void ApplyChangeGroup();
   MainSettings& m_settings;
 };
