@@ -37,9 +37,11 @@ struct AddressWatch::Impl {
         break;  // EAGAIN: drained
       }
       if (n == 0) break;
-      if (ParseAddressEvents(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n))).Any()) {
-        changed = true;
-      }
+      // A batch that cannot be read whole (cut short by the buffer) may hide a
+      // change: reading the addresses again costs little.
+      const AddressEvents events =
+          ParseAddressEvents(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
+      if (events.Any() || events.malformed) changed = true;
     }
     if (changed && owner != nullptr) owner->PostMessage(message, 0, 0);
   }

@@ -146,7 +146,7 @@ TEST(AdvancedDlg, OkPutsTheValuesIntoTheMembersAndCancelLeavesThem) {
 TEST(AdvancedDlg, OkRefusesAFingerprintOrSenderOfTheWrongForm) {
   const std::string kHex64 = "0123456789abcdefABCDEF" + std::string(42, '0');
   std::string pairs;  // 32 pairs with colons between them
-  for (int i = 0; i < 32; ++i) pairs += (i ? ":" : "") + std::string("9f");
+  for (int i = 0; i < 32; ++i) pairs += i ? ":9f" : "9f";
   const char* const kBadFingerprint = "証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください";
   const char* const kBadSender = "送信者アドレスには「@」を含むメールアドレスを入力してください。";
   struct Case {
