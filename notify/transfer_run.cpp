@@ -1,5 +1,7 @@
 #include "notify/transfer_run.h"
 
+#include <utility>
+
 #include "dialup/dialup.h"
 #include "net/net_conn.h"
 #include "net/reply_pipeline.h"
@@ -52,12 +54,14 @@ void TransferRun::BeginRun(int kind) {
   g_bTransferBusy = 1;
 }
 
-void TransferRun::EndRun() {
+void TransferRun::EndRun(bool success) {
   host_.SetTransferButtonText(Sjis("手動転送"));
   g_bTransferBusy = 0;
+  if (endListener_) endListener_(g_nNotifyKind, success);
 }
 
 void TransferRun::RunTransfer() {
+  const std::string reason = std::exchange(reason_, std::string());
   if (settings_.m_bFtp == 0 && settings_.m_bMail == 0 && settings_.m_bUrl == 0) return EndRun();
   if (settings_.m_strAddress == "0.0.0.0" || settings_.m_strAddress == "127.0.0.1") {
     EndRun();
@@ -65,6 +69,7 @@ void TransferRun::RunTransfer() {
     return;
   }
   host_.ClearLog();
+  if (!reason.empty()) host_.AppendLog(reason);
   if (settings_.m_bFtp != 0 && !HtmlList().empty()) {
     StartFtpSession();  // the mail session, when set up, follows at its end
   } else if (settings_.m_bMail != 0 && !MailText().empty()) {
@@ -163,7 +168,8 @@ void TransferRun::CancelRun() {
 }
 
 void TransferRun::ShowRunResult() {
-  if (g_nResultFlags == 0) {
+  const bool success = g_nResultFlags == 0;
+  if (success) {
     host_.ShowStatus(Sjis("転送成功"));
     host_.ShowTrayResult(true);
     PlayResultSound(settings::kTransGood);
@@ -176,7 +182,7 @@ void TransferRun::ShowRunResult() {
     PlayResultSound(settings::kTransFail);
     g_nResultFlags = 0;
   }
-  EndRun();
+  EndRun(success);
 }
 
 // The WAV file the sound settings name, or the beep when they name none.

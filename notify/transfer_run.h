@@ -6,10 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <memory>
+#include <utility>
 
 #include "notify/ftp_session.h"
 #include "notify/smtp_session.h"
@@ -41,6 +42,13 @@ class TransferRun {
   // and the run is busy. RunTransfer follows (at once, or after the dial).
   void BeginRun(int kind);
   void RunTransfer();
+  // A line (CP932, CR LF ended) that the next run's log begins with: why the
+  // run started. RunTransfer takes it, whether the run goes ahead or not.
+  void SetRunReason(std::string lines) { reason_ = std::move(lines); }
+  // Hears the end of every run once it is idle again: its kind, and whether
+  // it succeeded (a run that ended before any session did not).
+  using EndListener = std::function<void(int kind, bool success)>;
+  void SetEndListener(EndListener listener) { endListener_ = std::move(listener); }
   // The dial that a start notification waited for failed (reason, ASCII, says
   // why): the run ends as a failed run, with a log line, without a session.
   void DialFailed(std::string_view reason);
@@ -98,13 +106,15 @@ class TransferRun {
   void OnConnectionLost(ConnectionLoss why);
   void OnTlsEnded(int error);
   // Button 1018 back to "手動転送" and the run no longer busy.
-  void EndRun();
+  void EndRun(bool success = false);
   void NoFileEnding();
   void PlayResultSound(const char* key);
 
   TransferHost& host_;
   MainSettings& settings_;
   std::unique_ptr<Replies> replies_;
+  std::string reason_;
+  EndListener endListener_;
   FtpSession ftp_;
   SmtpSession smtp_;
   UrlSession url_;

@@ -20,6 +20,11 @@ constexpr UINT WM_MBUTTONUP_MSG = 0x0208;
 
 // Adds the icon (or replaces the picture of one already there).
 bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const std::string& tip);
+// Changes the tip (CP932) of an icon already there; false when there is none.
+bool TraySetTip(Window& owner, UINT id, const std::string& tip);
+// Shows the desktop's notification (the icon's message) with a title and a
+// text (CP932); false when there is no such icon.
+bool TrayShowMessage(Window& owner, UINT id, const std::string& title, const std::string& text);
 // Removes the icon; harmless when there is none.
 bool TrayDeleteIcon(Window& owner, UINT id);
 // Whether the icon is present (for tests), and the icon resource it shows (0: none).
@@ -35,5 +40,9 @@ TrayAvailabilitySource SetTrayAvailabilitySource(TrayAvailabilitySource source);
 // Removes every icon of a window that goes away.
 void TrayDeleteAllOf(const Window& owner);
 int TrayIconResource(const Window& owner, UINT id);
+// The icon's tip, and the title and text of its last message (tests); empty
+// when there is no such icon or no message.
+std::string TrayTip(const Window& owner, UINT id);
+std::string TrayLastMessage(const Window& owner, UINT id);
 
 }  // namespace platform

@@ -21,6 +21,14 @@ inline constexpr const char* kTransFail = "Trans Fail";      // Sound Option: th
 inline constexpr const char* kShutdown = "Shutdown";         // Extend Option: power off after the end notification
 inline constexpr const char* kFirstFilename = "First Filename";  // Extend Option: the first file's remote name
 
+// The addresses the last successful publication carried (written only then,
+// apart from the window's save).
+inline constexpr const char* kLastPublished = "Last Published";
+inline constexpr const char* kLastAddress = "Address";
+inline constexpr const char* kLastAddress6 = "Address6";
+
+inline constexpr int kDefaultChangeIntervalMin = 5;  // "Change Interval"
+
 inline constexpr std::size_t kTextBuffer = 200;          // the usual text read buffer
 inline constexpr std::size_t kFirstFilenameBuffer = 50;  // "First Filename"
 inline constexpr std::size_t kPasswordBuffer = 4096;     // room for the whole protected form

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "settings/keys.h"
+
 struct MainSettings {
   int m_bFtp = 0;
   int m_bMail = 0;
@@ -33,6 +35,11 @@ struct MainSettings {
   std::string m_strEndMinute;
   int m_bTasktray = 0;
   int m_bRasTimer = 0;
+  // Publishing when the address changes; the defaults keep to the times alone.
+  int m_bChangeCheck = 0;     // "Change Check": 1 runs a start notification when the address changes
+  // "Change Interval": minutes between two checks of an address whose changes
+  // nothing announces (the public address)
+  int m_nChangeInterval = settings::kDefaultChangeIntervalMin;
   std::string m_strAddress;
   std::string m_strRasEntry;
   std::string m_strRecipient;

@@ -84,6 +84,8 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kOthersOption, "Dialup Adapter NO",   Kind::Int,      0,  &g_nDialupAdapterNo},
   {kOthersOption, "Max Adapter NO",      Kind::Int,      0,  &g_nMaxAdapterNo},
   {kOthersOption, "Timeout",             Kind::Int,      kDefaultTimeoutSec, &g_nTimeoutSec, Save::Never},
+  {kOthersOption, "Change Check",        Kind::Int,      0,  &MainSettings::m_bChangeCheck, Save::Yes, 2},
+  {kOthersOption, "Change Interval",     Kind::Int,      kDefaultChangeIntervalMin, &MainSettings::m_nChangeInterval},
 
   // Updates by HTTP(S) after the FTP and mail sessions; 0, no updates, in every older file.
   {kUrlOption,    "URL Check",           Kind::Int,      0,  &MainSettings::m_bUrl, Save::Yes, 2},

@@ -36,12 +36,15 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strMailCertificate(settings.m_strMailCertificate),
       m_bLoginStart(autostart::IsEnabled() ? 1 : 0),
       m_bUrl(settings.m_bUrl),
+      m_bChangeCheck(settings.m_bChangeCheck),
+      m_strChangeInterval(std::to_string(settings.m_nChangeInterval)),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
       OnCommand(IDC_ADV_URL_CHECK, [this] { OnUrlCheck(); }),
       OnCommand(IDC_ADV_URL_ADD, [this] { OnAddUpdateEntry(); }),
       OnCommand(IDC_ADV_URL_DELETE, [this] { OnDeleteUpdateEntry(); }),
+      OnCommand(IDC_ADV_CHANGE_CHECK, [this] { OnChangeCheck(); }),
   });
 }
 
@@ -55,6 +58,7 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_Check(dx, IDC_ADV_LOGIN_START, m_bLoginStart);
   DDX_Check(dx, IDC_ADV_URL_CHECK, m_bUrl);
   DDX_Text(dx, IDC_ADV_URL_EDIT, m_strUpdateEntry);
+  ExchangeChangeGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
@@ -64,6 +68,7 @@ bool CAdvancedDlg::OnInitDialog() {
   FillUpdateList();
   OnAuthCheck();
   OnUrlCheck();
+  OnChangeCheck();
   return true;
 }
 
@@ -89,7 +94,9 @@ void CAdvancedDlg::OnOK() {
     GetDlgItem(IDC_ADV_MAIL_CERTIFICATE).SetFocus();
     return;
   }
+  if (!ChangeGroupValid()) return;
   if (!ApplyLoginStart()) return;
+  ApplyChangeGroup();
   m_settings.m_nMailSecurity = m_nMailSecurity;
   m_settings.m_bMailAuth = m_bMailAuth;
   m_settings.m_strMailAccount = m_strMailAccount;

@@ -35,6 +35,10 @@ class CAdvancedDlg : public platform::Dialog {
   int m_bUrl;                        // check box 1110
   std::string m_strUpdateEntry;      // edit 1112
 
+  // The address-change group (ui/advanced_dlg_change.cpp).
+  int m_bChangeCheck;                // check box 1100: アドレス変更時に通知
+  std::string m_strChangeInterval;   // edit 1101: minutes between checks of the public address
+
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
   bool OnInitDialog() override;
@@ -48,5 +52,11 @@ class CAdvancedDlg : public platform::Dialog {
   void OnAddUpdateEntry();
   void OnDeleteUpdateEntry();
   void ApplyUrlOption();    // OK: the option into the settings
+  // The address-change group: its exchange, its check box's effect, the check
+  // of the interval (false after telling what is wrong) and the values put back.
+  void ExchangeChangeGroup(platform::DataExchange& dx);
+  void OnChangeCheck();
+  bool ChangeGroupValid();
+  void ApplyChangeGroup();
   MainSettings& m_settings;
 };

@@ -68,6 +68,11 @@ constexpr int IDC_ADV_URL_DELETE = 1114;
 // The advanced settings, start group.
 constexpr int IDC_ADV_LOGIN_START = 1076;       // ログイン時に起動
 
+// The advanced settings, address-change group.
+constexpr int IDC_ADV_CHANGE_CHECK = 1100;     // アドレス変更時に通知
+constexpr int IDC_ADV_CHANGE_INTERVAL = 1101;  // minutes between checks of the public address
+constexpr int IDC_ADV_CHANGE_LABEL = 1102;     // the interval's label
+
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;
 constexpr int IDC_LIST_DELETE = 4;

@@ -13,6 +13,10 @@
 #include "platform/dialog.h"
 #include "settings/main_settings.h"
 
+namespace schedule {
+class AddressChangeWatch;
+}
+
 extern int g_bCopyIpPending;  // copy the address once the address refresh has completed
 
 class CMainDlg : public platform::Dialog, public MainSettings {
@@ -40,6 +44,11 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void AddTrayIcon(int iconId);
   void DeleteTrayIcon();
   void ShowTrayResult(bool success);
+  // The desktop's notification from the icon (when the window lives there).
+  void ShowTrayMessage(const std::string& text);
+  // The icon's tip: the program, the current address, the last result with its time.
+  std::string TrayTipText() const;
+  void UpdateTrayTip();
 
   std::string ExpandTemplate(std::string_view text);
 
@@ -88,6 +97,25 @@ class CMainDlg : public platform::Dialog, public MainSettings {
 
  public:
   // --- end of dial-up control ---
+
+  // --- Publishing on an address change (ui/main_dlg_address_change.cpp) ---
+  // Starts or stops the watch as "Change Check" says (the start, the advanced
+  // dialog's OK).
+  void ApplyChangeCheck();
+  // The addresses may have changed (the kernel's announcement, a dial-up connect).
+  void OnAddressesChanged();
+  class AddressChange;
+  std::shared_ptr<AddressChange> m_addressChange;
+  // The watch itself (tests shorten its settle time).
+  schedule::AddressChangeWatch& ChangeWatch();
+
+ private:
+  // The list's chosen entry after a refresh, for the watch's reading.
+  void OnAddressListFilled(const std::string& chosen);
+  void OnChangeRunEnded(int kind, bool success);
+
+ public:
+  // --- end of address change ---
 
   // --- Minute scheduler (ui/main_dlg_schedule*.cpp) ---
   void OnMinuteTick();
@@ -152,5 +180,7 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   static bool IsUsableWindowRect(const RECT& rc);
 
   int m_hIcon = 128;  // the application icon resource
+  std::string m_strTrayAddress;  // the list's chosen entry after the last refresh, for the tip
+  std::string m_strTrayResult;   // the last run's result word with its time, for the tip
   bool m_bNoTrayLogged = false;  // the log has said that the desktop has no notification area
 };

@@ -36,6 +36,10 @@ void CMainDlg::OnLocalHostResolved() {
     list.InsertString(count, kPlaceholder);
   }
   list.SetCurSel(g_nAdapterNo);
+  const int chosen = list.GetCurSel();
+  m_strTrayAddress = chosen < 0 ? std::string() : list.GetItemText(chosen);
+  UpdateTrayTip();
+  OnAddressListFilled(m_strTrayAddress);
   if (g_bCopyIpPending) {
     CopyAddressToClipboard();
     g_bCopyIpPending = 0;

@@ -18,8 +18,11 @@ void CMainDlg::OnVersionDialog() {
 }
 
 // The dialog's OK puts the values into the members; they are saved with the
-// window's other settings.
+// window's other settings, and the address-change watch follows them at once.
 void CMainDlg::OnAdvancedDialog() {
   CAdvancedDlg dlg(*this);
-  if (dlg.DoModal() == IDOK) UpdateTransferButton();  // "URL更新" may have changed
+  if (dlg.DoModal() == IDOK) {
+    UpdateTransferButton();  // "URL更新" may have changed
+    ApplyChangeCheck();
+  }
 }

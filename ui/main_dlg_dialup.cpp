@@ -132,6 +132,7 @@ void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
   }
   if (state == platform::RASCS_Connected) {
     RefreshAddressList();
+    OnAddressesChanged();  // a source that nothing announces is asked now
     ShowStatus(Sjis("接続成功"));
     button.Enable(true);
     StartWaitingStart(*this);

@@ -5,6 +5,7 @@
 #include "notify/connections.h"
 #include "platform/clock.h"
 #include "res/menu_template.h"
+#include "schedule/address_change.h"
 #include "schedule/minute_rule.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
@@ -26,6 +27,10 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
   } else if (message == WM_START_HIDDEN) {
     OnStartHidden();
+  } else if (message == WM_ADDRESS_CHANGED) {
+    OnAddressesChanged();
+  } else if (message == WM_ADDRESS_RUN_ENDED) {
+    OnChangeRunEnded(static_cast<int>(wParam), lParam != 0);
   }
 
   if (RouteConnectionMessage(*m_run, message, wParam, lParam) == ConnectionMessage::OwnNameResolved) {
@@ -46,6 +51,8 @@ void CMainDlg::OnTimer(UINT id) {
       break;
     case TIMER_TRANSFER_TIMEOUT: m_run->OnTimeout(); break;
     case TIMER_TRAY_RESULT: OnTrayResultTimer(); break;
+    case TIMER_ADDRESS_DUE: ChangeWatch().OnDueTimer(); break;
+    case TIMER_ADDRESS_INTERVAL: OnAddressesChanged(); break;
     default: break;  // not the framework's timer handling either
   }
 }

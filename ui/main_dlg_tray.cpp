@@ -5,6 +5,7 @@
 #include "platform/menu.h"
 #include "platform/tray.h"
 #include "res/menu_template.h"
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 #include "ui/window_layout.h"
 #include "ui/window_messages.h"
@@ -17,12 +18,29 @@ constexpr int kTrayMenu = 136;
 }  // namespace
 
 void CMainDlg::AddTrayIcon(int iconId) {
-  platform::TrayAddIcon(*this, kTrayIconId, WM_TRAY_NOTIFY, iconId, "TAVEK");
+  platform::TrayAddIcon(*this, kTrayIconId, WM_TRAY_NOTIFY, iconId, TrayTipText());
+}
+
+std::string CMainDlg::TrayTipText() const {
+  std::string tip = "TAVEK";
+  if (!m_strTrayAddress.empty()) tip += "\n" + m_strTrayAddress;
+  if (!m_strTrayResult.empty()) tip += "\n" + m_strTrayResult;
+  return tip;
+}
+
+void CMainDlg::UpdateTrayTip() {
+  if (m_bTasktray != 0) platform::TraySetTip(*this, kTrayIconId, TrayTipText());
+}
+
+void CMainDlg::ShowTrayMessage(const std::string& text) {
+  if (m_bTasktray != 0) platform::TrayShowMessage(*this, kTrayIconId, "TAVEK", text);
 }
 
 void CMainDlg::DeleteTrayIcon() { platform::TrayDeleteIcon(*this, kTrayIconId); }
 
 void CMainDlg::ShowTrayResult(bool success) {
+  // The status line holds the result word with its time by now.
+  m_strTrayResult = GetDlgItem(IDC_STATUS).GetText();
   if (m_bTasktray == 0) return;
   DeleteTrayIcon();
   AddTrayIcon(success ? kSuccessIcon : kFailureIcon);

@@ -21,6 +21,8 @@ namespace {
 struct TrayEntry {
   std::unique_ptr<QSystemTrayIcon> icon;  // null where there is no notification area
   int resource = 0;
+  std::string tip;
+  std::string lastMessage;  // title, LF, text
 };
 
 std::map<std::pair<const Window*, UINT>, TrayEntry>& Entries() {
@@ -60,6 +62,7 @@ bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const
   InitResources();
   TrayEntry& entry = Entries()[{&owner, id}];
   entry.resource = iconId;
+  entry.tip = tip;
   if (!HasNotificationArea()) return true;
   if (!entry.icon) {
     entry.icon = std::make_unique<QSystemTrayIcon>();
@@ -71,6 +74,24 @@ bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const
   entry.icon->setIcon(QIcon(QString::fromUtf8(res::IconPath(iconId))));
   entry.icon->setToolTip(text::ToQString(tip));
   entry.icon->show();
+  return true;
+}
+
+bool TraySetTip(Window& owner, UINT id, const std::string& tip) {
+  auto it = Entries().find({&owner, id});
+  if (it == Entries().end()) return false;
+  it->second.tip = tip;
+  if (it->second.icon) it->second.icon->setToolTip(text::ToQString(tip));
+  return true;
+}
+
+bool TrayShowMessage(Window& owner, UINT id, const std::string& title, const std::string& text) {
+  auto it = Entries().find({&owner, id});
+  if (it == Entries().end()) return false;
+  it->second.lastMessage = title + "\n" + text;
+  if (it->second.icon) {
+    it->second.icon->showMessage(text::ToQString(title), text::ToQString(text), QSystemTrayIcon::Information);
+  }
   return true;
 }
 
@@ -107,6 +128,16 @@ bool TrayHasIcon(const Window& owner, UINT id) { return Entries().count({&owner,
 int TrayIconResource(const Window& owner, UINT id) {
   auto it = Entries().find({&owner, id});
   return it == Entries().end() ? 0 : it->second.resource;
+}
+
+std::string TrayTip(const Window& owner, UINT id) {
+  auto it = Entries().find({&owner, id});
+  return it == Entries().end() ? std::string() : it->second.tip;
+}
+
+std::string TrayLastMessage(const Window& owner, UINT id) {
+  auto it = Entries().find({&owner, id});
+  return it == Entries().end() ? std::string() : it->second.lastMessage;
 }
 
 }  // namespace platform

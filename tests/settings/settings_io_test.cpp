@@ -14,6 +14,7 @@
 #include "platform/secret.h"
 #include "settings/globals.h"
 #include "settings/keys.h"
+#include "settings/last_published.h"
 #include "settings/password_form.h"
 #include "settings/settings_table.h"
 #include "support/temp_dir.h"
@@ -110,6 +111,8 @@ const char kDistinctIni[] =
     "Adapter NO=2\r\n"
     "Dialup Adapter NO=3\r\n"
     "Max Adapter NO=4\r\n"
+    "Change Check=0\r\n"
+    "Change Interval=5\r\n"
     "[URL Option]\r\n"
     "URL Check=1\r\n"
     "[Position etc]\r\n"
@@ -145,6 +148,8 @@ void ExpectSameStored(const MainSettings& a, const MainSettings& b) {
   EXPECT_EQ(a.m_strMailPassword, b.m_strMailPassword);
   EXPECT_EQ(a.m_strMailFrom, b.m_strMailFrom);
   EXPECT_EQ(a.m_strMailCertificate, b.m_strMailCertificate);
+  EXPECT_EQ(a.m_bChangeCheck, b.m_bChangeCheck);
+  EXPECT_EQ(a.m_nChangeInterval, b.m_nChangeInterval);
 }
 
 TEST_F(SettingsIoTest, NoFileGivesDefaults) {
@@ -317,6 +322,8 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
   saved.insert(saved.find(lastMailKey) + lastMailKey.size(),
                "Mail Security=0\r\nMail Auth=0\r\nMail Account=\r\nMail Password=\r\nMail From=\r\n"
                "Mail Certificate=\r\n");
+  const std::string lastOthersKey = "Timeout=45\r\n";
+  saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(), "Change Check=0\r\nChange Interval=5\r\n");
   saved += "[URL Option]\r\nURL Check=0\r\n";  // a section the file lacks comes at its end
   EXPECT_EQ(Ini(), saved);
   ExpectSameStored(Loaded(), older);
@@ -471,6 +478,56 @@ TEST_F(SettingsIoTest, MailChoicesOutOfRangeReadAsZero) {
     EXPECT_EQ(loaded.m_nMailSecurity, c.security) << c.stored;
     EXPECT_EQ(loaded.m_bMailAuth, c.auth) << c.stored;
   }
+}
+
+TEST_F(SettingsIoTest, TheAddressChangeKeysReadBackAndStayOffInOlderFiles) {
+  struct Case {
+    const char* stored;
+    int check, interval;
+  };
+  const Case cases[] = {
+      {"", 0, 5},
+      {"Change Check=1\r\nChange Interval=15\r\n", 1, 15},
+      {"Change Check=2\r\nChange Interval=\r\n", 0, 5},
+      {"Change Check=on\r\nChange Interval=0\r\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetIni(std::string("[Others Option]\r\nTimer Check=1\r\n") + c.stored);
+    const MainSettings loaded = Loaded();
+    EXPECT_EQ(loaded.m_bChangeCheck, c.check) << c.stored;
+    EXPECT_EQ(loaded.m_nChangeInterval, c.interval) << c.stored;
+  }
+  std::filesystem::remove(cwd_.file("TAVEK.INI"));
+  MainSettings s = Distinct();
+  s.m_bChangeCheck = 1;
+  s.m_nChangeInterval = 30;
+  WriteSettings(s);
+  EXPECT_NE(Ini().find("Max Adapter NO=4\r\nChange Check=1\r\nChange Interval=30\r\n[Position etc]"),
+            std::string::npos)
+      << Ini();
+  ExpectSameStored(Loaded(), s);
+}
+
+// The last published addresses: written on their own, after the rest of the
+// file, and left as they are by the window's save.
+TEST_F(SettingsIoTest, TheLastPublishedAddressesAreTheirOwnSection) {
+  EXPECT_EQ(settings::ReadLastPublished(), settings::PublishedAddresses{});
+  WriteSettings(Distinct());
+  const std::string before = Ini();
+  ASSERT_TRUE(settings::WriteLastPublished({"192.0.2.7", "2001:db8::7"}));
+  EXPECT_EQ(Ini(), before + "[Last Published]\r\nAddress=192.0.2.7\r\nAddress6=2001:db8::7\r\n");
+  EXPECT_EQ(settings::ReadLastPublished(), (settings::PublishedAddresses{"192.0.2.7", "2001:db8::7"}));
+
+  WriteSettings(Distinct());  // the window's save
+  EXPECT_EQ(settings::ReadLastPublished(), (settings::PublishedAddresses{"192.0.2.7", "2001:db8::7"}));
+  ASSERT_TRUE(settings::WriteLastPublished({"192.0.2.9", ""}));
+  EXPECT_EQ(Ini(), before + "[Last Published]\r\nAddress=192.0.2.9\r\nAddress6=\r\n");
+
+  // A file that cannot be written keeps what it had, and says so.
+  ASSERT_EQ(::chmod(cwd_.file("TAVEK.INI").c_str(), 0444), 0);
+  EXPECT_FALSE(settings::WriteLastPublished({"192.0.2.10", ""}));
+  EXPECT_EQ(settings::ReadLastPublished().address, "192.0.2.9");
+  ::chmod(cwd_.file("TAVEK.INI").c_str(), 0644);
 }
 
 // A stored password that cannot be unprotected loads as empty with the reason,

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/text.h"
+#include "schedule/address_change.h"
 #include "settings/settings_io.h"
 #include "support/cut_texts.h"
 #include "support/dialog_controls.h"
@@ -145,7 +146,7 @@ TEST(AdvancedDlg, OkPutsTheValuesIntoTheMembersAndCancelLeavesThem) {
 TEST(AdvancedDlg, OkRefusesAFingerprintOrSenderOfTheWrongForm) {
   const std::string kHex64 = "0123456789abcdefABCDEF" + std::string(42, '0');
   std::string pairs;  // 32 pairs with colons between them
-  for (int i = 0; i < 32; ++i) pairs += (i ? ":" : "") + std::string("9f");
+  for (int i = 0; i < 32; ++i) pairs += i ? ":9f" : "9f";
   const char* const kBadFingerprint = "証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください";
   const char* const kBadSender = "送信者アドレスには「@」を含むメールアドレスを入力してください。";
   struct Case {
@@ -349,6 +350,81 @@ TEST(AdvancedDlg, LoginStartThatCannotBeSavedIsToldAndTheDialogStays) {
     } else {
       EXPECT_TRUE(std::filesystem::is_directory(home.file("autostart/tavek.desktop")));
     }
+  }
+}
+
+// The address-change group: the check box and the interval it enables, OK
+// taking both over and refusing an interval that is not 1 to 1440 minutes
+// while it counts.
+TEST(AdvancedDlg, TheAddressChangeGroupTakesTheCheckAndAnIntervalInMinutes) {
+  const char* const kBadInterval = "確認間隔は 1 から 1440 までの分数で入力してください。";
+  struct Case {
+    const char* name;
+    bool click;  // turns the check box on (it starts off)
+    const char* interval;
+    const char* refusal;  // nullptr: accepted
+    int check, minutes;   // the members afterwards
+  };
+  const Case cases[] = {
+      {"turned on, 15 minutes", true, "15", nullptr, 1, 15},
+      {"turned on, a day", true, "1440", nullptr, 1, 1440},
+      {"left off, the stored interval", false, "5", nullptr, 0, 5},
+      {"left off, an interval that does not count", false, "x", nullptr, 0, 5},
+      {"0 minutes", true, "0", kBadInterval, 0, 5},
+      {"more than a day", true, "1441", kBadInterval, 0, 5},
+      {"not a number", true, "10m", kBadInterval, 0, 5},
+      {"a sign", true, "-5", kBadInterval, 0, 5},
+      {"empty", true, "", kBadInterval, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainSettings s = Stored();
+    CAdvancedDlg dlg(s);
+    std::string message;
+    const int result = tests::RunModalDialog(dlg, [&] {
+      EXPECT_EQ(dlg.GetDlgItem(1100).GetText(), Sjis("アドレス変更時に通知"));
+      EXPECT_EQ(dlg.GetDlgItem(1100).GetCheck(), 0);
+      EXPECT_EQ(dlg.GetDlgItem(1101).GetText(), "5");
+      EXPECT_FALSE(dlg.GetDlgItem(1101).IsEnabled());
+      if (c.click) qobject_cast<QCheckBox*>(dlg.GetDlgItem(1100).widget())->click();
+      EXPECT_EQ(dlg.GetDlgItem(1101).IsEnabled(), c.click);
+      dlg.GetDlgItem(1101).SetText(c.interval);
+      if (c.click && std::string(c.interval) == "15") {
+        const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog_change.png"));
+      }
+      if (c.refusal) AnswerNextMessageBox(message);
+      Click(dlg, 1);
+      if (c.refusal) {
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        EXPECT_EQ(dlg.GetDlgItem(1101).GetText(), c.interval);
+        Click(dlg, 2);
+      }
+    });
+    EXPECT_EQ(result, c.refusal ? IDCANCEL : IDOK);
+    EXPECT_EQ(message, c.refusal ? c.refusal : "");
+    EXPECT_EQ(s.m_bChangeCheck, c.check);
+    EXPECT_EQ(s.m_nChangeInterval, c.minutes);
+    ExpectMailSettings(s, Stored());
+  }
+}
+
+// The main window's watch follows the dialog's OK at once: on, then off.
+TEST(AdvancedDlg, TheMainWindowsWatchFollowsTheAddressChangeCheck) {
+  tests::CurrentDirectory cwd;
+  CMainDlg main;
+  main.Create();
+  EXPECT_FALSE(main.ChangeWatch().Started());
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    tests::WhenModal<QWidget>([](QWidget* w) {
+      tests::ControlById<QCheckBox>(w, CAdvancedDlg::IDD, 1100)->click();
+      tests::ClickButton(w, CAdvancedDlg::IDD, IDOK);
+    });
+    qobject_cast<QPushButton*>(main.GetDlgItem(1054).widget())->click();
+    EXPECT_EQ(main.m_bChangeCheck, on ? 1 : 0);
+    EXPECT_EQ(main.ChangeWatch().Started(), on);
   }
 }
 
