@@ -502,7 +502,7 @@ TEST_F(SettingsIoTest, TheAddressChangeKeysReadBackAndStayOffInOlderFiles) {
   s.m_bChangeCheck = 1;
   s.m_nChangeInterval = 30;
   WriteSettings(s);
-  EXPECT_NE(Ini().find("Max Adapter NO=4\r\nChange Check=1\r\nChange Interval=30\r\n[Position etc]"),
+  EXPECT_NE(Ini().find("Max Adapter NO=4\r\nChange Check=1\r\nChange Interval=30\r\n[URL Option]"),
             std::string::npos)
       << Ini();
   ExpectSameStored(Loaded(), s);

@@ -232,7 +232,8 @@ TEST_F(AddressChangeWindow, AFailedUploadIsTriedAgainLaterAndTheTriesEndWithASuc
     EXPECT_EQ(Ini("Last Published", "Address"), "192.0.2.2");
     if (minutes == 2) w.Set(1007, server.address());  // the server is back
     w.dlg->SendMessage(WM_TIMER, TIMER_ADDRESS_DUE, 0);  // the time has come
-    ASSERT_TRUE(tests::WaitFor([] { return g_bTransferBusy == 1; })) << "the next try started";
+    // A try against the real server may be over before the wait first looks.
+    ASSERT_TRUE(tests::WaitFor([&] { return g_bTransferBusy == 1 || Uploads(server) > 0; })) << "the next try started";
   }
   ASSERT_TRUE(PublishedOnce(w, server));
   Work(200);
