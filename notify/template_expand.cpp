@@ -41,13 +41,14 @@ std::string ExpandKeywords(std::string_view text, const TemplateValues& values) 
       {"TIME_A%", &timeA},             {"TIME_B%", &timeB},             {"YEAR%", &year},
       {"MONTH%", &month},              {"DAY%", &day},                  {"HOUR%", &hour},
       {"MINUTE%", &minute},            {"SECOND%", &second},            {"MEMORY%", &values.memory},
+      {"IPV6ADDRESS%", &values.ipv6Address},
   };
   std::string out(text);
   for (const auto& [keyword, value] : passes) out = ReplaceKeyword(out, *value, keyword);
   return out;
 }
 
-std::string ExpandTemplate(std::string_view text, const std::string& address) {
+std::string ExpandTemplate(std::string_view text, const std::string& address, const std::string& ipv6Address) {
   TemplateValues values;
   char host[80] = {};
   platform::gethostname(host, sizeof host);
@@ -59,5 +60,6 @@ std::string ExpandTemplate(std::string_view text, const std::string& address) {
   values.tavekVer = Sjis(kVersionLine);
   values.socksVer = g_WsaData.szDescription;
   values.address = address;
+  values.ipv6Address = ipv6Address;
   return ExpandKeywords(text, values);
 }

@@ -1,4 +1,5 @@
-// Template expansion: the fifteen keyword passes, in their fixed order.
+// Template expansion: the keyword passes, in their fixed order (%IPV6ADDRESS%,
+// an addition, last).
 #pragma once
 
 #include <string>
@@ -11,5 +12,6 @@
 std::string ExpandKeywords(std::string_view text, const TemplateValues& values);
 
 // Expands text with the values of this moment: the chosen address, the host
-// name, the local time, the system, the memory, the versions.
-std::string ExpandTemplate(std::string_view text, const std::string& address);
+// name, the local time, the system, the memory, the versions; the IPv6 address
+// (empty when there is none).
+std::string ExpandTemplate(std::string_view text, const std::string& address, const std::string& ipv6Address = {});

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "notify/ftp_session.h"
+#include "notify/public_address.h"
 #include "notify/smtp_session.h"
 
 class TransferHost;
@@ -21,6 +22,7 @@ struct MainSettings;
 constexpr int RESULT_DIAL_FAILED = 0x01;  // the start notification's dial failed; no word of its own
 constexpr int RESULT_FTP_FAILED = 0x02;
 constexpr int RESULT_FTP_NOT_FOUND = 0x04;
+constexpr int RESULT_ADDRESS_NOT_FOUND = 0x08;  // the public address was chosen and no method found it
 constexpr int RESULT_MAIL_FAILED = 0x10;
 constexpr int RESULT_SMTP_NOT_FOUND = 0x20;
 constexpr int RESULT_CANCELLED = 0x40;
@@ -69,6 +71,12 @@ class TransferRun {
   void OnFtpServerNotFound();
   void OnSmtpServerNotFound() { ShowRunResult(); }
 
+  // What %IPADDRESS% and %TAVEK% publish: the adapter address, or with the
+  // public address chosen the one this run found. %IPV6ADDRESS%: the chosen
+  // global IPv6 address of this moment, or empty.
+  std::string PublishedAddress() const;
+  std::string PublishedIpv6Address() const;
+
   // Whether the mail session follows the FTP session in this run.
   bool MailFollows() const;
   // The template list and mail text of the run's kind.
@@ -91,6 +99,9 @@ class TransferRun {
   // Button 1018 back to "手動転送" and the run no longer busy.
   void EndRun();
   void NoFileEnding();
+  // The sessions that the settings ask for, once the address is known.
+  void StartSessions();
+  void OnPublicAddress(const PublicAddressResult& result);
   void PlayResultSound(const char* key);
 
   TransferHost& host_;
@@ -98,4 +109,6 @@ class TransferRun {
   std::unique_ptr<Replies> replies_;
   FtpSession ftp_;
   SmtpSession smtp_;
+  PublicAddressLookup publicLookup_;
+  std::string publicAddress_;  // found for this run
 };

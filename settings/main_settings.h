@@ -4,6 +4,9 @@
 
 #include <string>
 
+// "Public Address Methods" when the file has none.
+inline constexpr const char* kDefaultPublicMethods = "upnp;natpmp";
+
 struct MainSettings {
   int m_bFtp = 0;
   int m_bMail = 0;
@@ -23,6 +26,13 @@ struct MainSettings {
   std::string m_strMailPassword;     // "Mail Password": the plain password (the file holds its protected form)
   std::string m_strMailFrom;         // "Mail From": the sender address; empty: the FTP account
   std::string m_strMailCertificate;  // "Mail Certificate": a pinned SHA-256 fingerprint, or empty
+  // The address published and how the public one is found; the defaults
+  // publish the adapter address as before.
+  int m_nAddressSource = 0;                          // "Address Source": 0 the adapter address, 1 the public address
+  std::string m_strPublicMethods = kDefaultPublicMethods;  // "Public Address Methods": upnp, natpmp, stun, http, ";"-separated
+  std::string m_strStunServer;                       // "STUN Server": host:port
+  std::string m_strEchoUrl;                          // "Address Echo URL": answers with the address as text
+  int m_bIpv6Temporary = 0;                          // "IPv6 Temporary": 1 allows a temporary address for %IPV6ADDRESS%
   int m_bTimer = 0;
   std::string m_strStartHour;
   std::string m_strStartMinute;

@@ -35,9 +35,15 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strMailFrom(settings.m_strMailFrom),
       m_strMailCertificate(settings.m_strMailCertificate),
       m_bLoginStart(autostart::IsEnabled() ? 1 : 0),
+      m_nAddressSource(settings.m_nAddressSource),
+      m_strPublicMethods(settings.m_strPublicMethods),
+      m_strStunServer(settings.m_strStunServer),
+      m_strEchoUrl(settings.m_strEchoUrl),
+      m_bIpv6Temporary(settings.m_bIpv6Temporary),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
+      OnCommandCode(IDC_ADV_ADDRESS_SOURCE, CBN_SELCHANGE, [this] { OnAddressSourceChange(); }),
   });
 }
 
@@ -49,13 +55,17 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_Text(dx, IDC_ADV_MAIL_FROM, m_strMailFrom);
   DDX_Text(dx, IDC_ADV_MAIL_CERTIFICATE, m_strMailCertificate);
   DDX_Check(dx, IDC_ADV_LOGIN_START, m_bLoginStart);
+  DDX_CBIndex(dx, IDC_ADV_ADDRESS_SOURCE, m_nAddressSource);
+  ExchangeAddressGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
   Control security = GetDlgItem(IDC_ADV_MAIL_SECURITY);
   for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
+  InitAddressGroup();
   Dialog::OnInitDialog();
   OnAuthCheck();
+  OnAddressSourceChange();
   return true;
 }
 
@@ -81,6 +91,7 @@ void CAdvancedDlg::OnOK() {
     GetDlgItem(IDC_ADV_MAIL_CERTIFICATE).SetFocus();
     return;
   }
+  if (!CheckAddressGroup()) return;
   if (!ApplyLoginStart()) return;
   m_settings.m_nMailSecurity = m_nMailSecurity;
   m_settings.m_bMailAuth = m_bMailAuth;
@@ -88,6 +99,7 @@ void CAdvancedDlg::OnOK() {
   m_settings.m_strMailPassword = m_strMailPassword;
   m_settings.m_strMailFrom = m_strMailFrom;
   m_settings.m_strMailCertificate = m_strMailCertificate;
+  ApplyAddressGroup();
   EndDialog(IDOK);
 }
 

@@ -7,7 +7,10 @@
 // settings. Its start group's check box shows whether the desktop's autostart
 // entry exists; OK writes or removes the entry (the file is the setting, so
 // nothing of it goes into the settings file), refusing to close when that
-// fails. Cancel changes nothing.
+// fails. Its published-address group chooses the adapter or the public
+// address, the methods that find the public one and their servers, and
+// whether a temporary IPv6 address may be published; OK refuses unknown
+// methods and a method without its server. Cancel changes nothing.
 #pragma once
 
 #include <string>
@@ -28,6 +31,12 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strMailFrom;         // edit 1074
   std::string m_strMailCertificate;  // edit 1075
   int m_bLoginStart;                 // check box 1076: the autostart entry exists
+  // The published-address group (ui/advanced_dlg_address.cpp).
+  int m_nAddressSource;              // drop-down list 1090 by its index
+  std::string m_strPublicMethods;    // edit 1091
+  std::string m_strStunServer;       // edit 1092
+  std::string m_strEchoUrl;          // edit 1093
+  int m_bIpv6Temporary;              // check box 1094
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -37,5 +46,12 @@ class CAdvancedDlg : public platform::Dialog {
  private:
   void OnAuthCheck();  // check box 1071: the account and password only count with it
   bool ApplyLoginStart();  // writes or removes the autostart entry; false after telling a failure
+  // The published-address group: its list and state, its exchange, its check
+  // on OK (false after telling what is wrong) and its values into the settings.
+  void InitAddressGroup();
+  void OnAddressSourceChange();
+  void ExchangeAddressGroup(platform::DataExchange& dx);
+  bool CheckAddressGroup();
+  void ApplyAddressGroup();
   MainSettings& m_settings;
 };

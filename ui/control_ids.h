@@ -39,6 +39,7 @@ constexpr int IDC_STATUS = 1048;            // the status line under 結果
 constexpr int IDC_SOUND = 1052;
 constexpr int IDC_APP_LIST = 1053;
 constexpr int IDC_ADVANCED = 1054;          // 詳細設定
+constexpr int IDC_PUBLIC_ADDRESS = 1099;    // グローバル: the public address, when it is published
 
 // The version dialog (100).
 constexpr int IDC_VER_LIBRARY = 1035;       // the sockets library's description
@@ -60,6 +61,13 @@ constexpr int IDC_ADV_MAIL_CERTIFICATE = 1075;  // a pinned SHA-256 fingerprint
 
 // The advanced settings, start group.
 constexpr int IDC_ADV_LOGIN_START = 1076;       // ログイン時に起動
+
+// The advanced settings, published-address group (公開するアドレス).
+constexpr int IDC_ADV_ADDRESS_SOURCE = 1090;    // アダプタのアドレス / グローバルアドレス
+constexpr int IDC_ADV_ADDRESS_METHODS = 1091;   // upnp;natpmp;stun;http
+constexpr int IDC_ADV_STUN_SERVER = 1092;       // host:port
+constexpr int IDC_ADV_ECHO_URL = 1093;
+constexpr int IDC_ADV_IPV6_TEMPORARY = 1094;
 
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;

@@ -113,6 +113,7 @@ bool CMainDlg::OnInitDialog() {
   OnTimerCheck();
   OnTasktrayCheck();
   PlaceWindow();
+  if (m_nAddressSource == 1) LookUpPublicAddress(false);
   if (!m_strPasswordProblem.empty() || !m_strMailPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
   return true;
 }

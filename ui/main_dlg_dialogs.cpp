@@ -21,5 +21,12 @@ void CMainDlg::OnVersionDialog() {
 // window's other settings.
 void CMainDlg::OnAdvancedDialog() {
   CAdvancedDlg dlg(*this);
-  dlg.DoModal();
+  if (dlg.DoModal() != IDOK) return;
+  // The published address may have changed its source.
+  if (m_nAddressSource == 1) {
+    LookUpPublicAddress(false);
+  } else {
+    m_publicLookup.Cancel();
+    ShowPublicAddress({});
+  }
 }
