@@ -31,6 +31,11 @@ std::string Message(unsigned type, const std::string& attributes, const StunTran
          std::string(reinterpret_cast<const char*>(id.data()), id.size()) + attributes;
 }
 
+std::string WithFirstByte(std::string m, char first) {
+  m[0] = first;
+  return m;
+}
+
 // 203.0.113.5:40000 XORed with the magic cookie.
 const std::string kXorMapped = Attribute(0x0020, AddressValue(1, 40000 ^ 0x2112, 0xCB007105u ^ 0x2112A442u));
 const std::string kMapped = Attribute(0x0001, AddressValue(1, 5000, 0xC6336401u));  // 198.51.100.1:5000
@@ -61,7 +66,7 @@ TEST(StunMessage, ReadsTheMappedAddressOfASuccessResponse) {
       {"another transaction", Message(0x0101, kXorMapped, other), K::NotOurs, 0, 0},
       {"no magic cookie", Message(0x0101, kXorMapped, kId, 0x01020304), K::NotOurs, 0, 0},
       {"a request, not a response", Message(0x0001, kXorMapped), K::NotOurs, 0, 0},
-      {"top bits set (not STUN)", "\xC1" + Message(0x0101, kXorMapped).substr(1), K::NotOurs, 0, 0},
+      {"top bits set (not STUN)", WithFirstByte(Message(0x0101, kXorMapped), '\xC1'), K::NotOurs, 0, 0},
       {"shorter than a header", Message(0x0101, "").substr(0, 19), K::NotOurs, 0, 0},
       {"length beyond the datagram", Message(0x0101, kXorMapped).substr(0, 28), K::NotOurs, 0, 0},
       {"length not a multiple of 4", U16(0x0101) + U16(3) + U32(0x2112A442) +
