@@ -23,8 +23,8 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
 }
 
-platform::RouterAnswer EchoAddress(const std::string& url, int timeoutMs) {
-  platform::RouterAnswer answer;
+platform::AddressAnswer EchoAddress(const std::string& url, int timeoutMs) {
+  platform::AddressAnswer answer;
   if (url.empty()) {
     answer.error = "no address echo URL set";
     return answer;
@@ -41,7 +41,7 @@ platform::RouterAnswer EchoAddress(const std::string& url, int timeoutMs) {
   return answer;
 }
 
-platform::RouterAnswer RunMethod(const std::string& method, const PublicAddressOptions& o) {
+platform::AddressAnswer RunMethod(const std::string& method, const PublicAddressOptions& o) {
   if (method == kMethodUpnp) return platform::UpnpExternalAddress(o.methodTimeoutMs);
   if (method == kMethodNatPmp) return platform::NatPmpExternalAddress(o.methodTimeoutMs);
   if (method == kMethodStun) return StunMappedAddress(o.stunServer, o.methodTimeoutMs);
@@ -86,14 +86,20 @@ PublicAddressResult FindPublicAddress(const PublicAddressOptions& options, const
   for (const std::string& method : options.methods) {
     if (cancelled != nullptr && cancelled->load()) break;
     tried.push_back(method);
-    const platform::RouterAnswer answer = RunMethod(method, options);
+    const platform::AddressAnswer answer = RunMethod(method, options);
     if (!answer.found) {
       result.log.push_back("Public address: " + method + " failed: " + answer.error + ".\r\n");
       continue;
     }
+    // What a peer answered goes into the log only once it is known to be a
+    // dotted address.
     const std::optional<std::uint32_t> address = ParseDottedIpv4(answer.address);
-    if (!address || !IsUsableAddress(ClassifyIpv4(*address))) {
-      result.log.push_back("Public address: " + method + " failed: it answered " + answer.address +
+    if (!address) {
+      result.log.push_back("Public address: " + method + " failed: the answer is no IPv4 address.\r\n");
+      continue;
+    }
+    if (!IsUsableAddress(ClassifyIpv4(*address))) {
+      result.log.push_back("Public address: " + method + " failed: it answered " + DottedIpv4(*address) +
                            ", which is no address of this machine on the Internet.\r\n");
       continue;
     }

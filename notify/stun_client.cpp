@@ -6,8 +6,8 @@
 #include "platform/random.h"
 #include "platform/udp_request.h"
 
-platform::RouterAnswer StunMappedAddress(const std::string& server, int timeoutMs) {
-  platform::RouterAnswer answer;
+platform::AddressAnswer StunMappedAddress(const std::string& server, int timeoutMs) {
+  platform::AddressAnswer answer;
   const ServerAddress target = SplitServerAddress(server, 3478);
   if (target.host.empty() || target.port == 0) {
     answer.error = "no STUN server set (host:port)";

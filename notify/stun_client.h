@@ -8,4 +8,4 @@
 #include "platform/router_address.h"
 
 // server: "host:port", or "host" for port 3478.
-platform::RouterAnswer StunMappedAddress(const std::string& server, int timeoutMs);
+platform::AddressAnswer StunMappedAddress(const std::string& server, int timeoutMs);

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-struct RouterAnswer {
+struct AddressAnswer {
   bool found = false;
   std::string address;  // dotted IPv4, when found
   std::string error;    // why not, in English for the log
@@ -18,10 +18,10 @@ struct RouterAnswer {
 // then the SOAP action. An IGD that the library counts as "not connected"
 // (it does so when the external address is private, shared or a documentation
 // address) is asked all the same: that address is what tells of a double NAT.
-RouterAnswer UpnpExternalAddress(int timeoutMs);
+AddressAnswer UpnpExternalAddress(int timeoutMs);
 
 // NAT-PMP to the default gateway (UDP port 5351), retried as RFC 6886 says
 // within the time-out.
-RouterAnswer NatPmpExternalAddress(int timeoutMs);
+AddressAnswer NatPmpExternalAddress(int timeoutMs);
 
 }  // namespace platform

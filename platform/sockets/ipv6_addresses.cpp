@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <mutex>
+
+#include "platform/sockets/replaceable_source.h"
 
 namespace platform {
 namespace {
 
-std::mutex g_sourceMutex;
-Ipv6Source g_source;
+ReplaceableSource<Ipv6Addresses> g_source;
 
 class Fd {
  public:
@@ -100,20 +100,9 @@ Ipv6Addresses SystemIpv6Addresses() {
   }
 }
 
-Ipv6Addresses GetIpv6Addresses() {
-  Ipv6Source source;
-  {
-    std::lock_guard lock(g_sourceMutex);
-    source = g_source;
-  }
-  return source ? source() : SystemIpv6Addresses();
-}
+Ipv6Addresses GetIpv6Addresses() { return g_source.Get(SystemIpv6Addresses); }
 
-Ipv6Source SetIpv6Source(Ipv6Source source) {
-  std::lock_guard lock(g_sourceMutex);
-  std::swap(g_source, source);
-  return source;
-}
+Ipv6Source SetIpv6Source(Ipv6Source source) { return g_source.Set(std::move(source)); }
 
 std::string Ipv6Text(const std::array<std::uint8_t, 16>& address) {
   char text[INET6_ADDRSTRLEN] = {};

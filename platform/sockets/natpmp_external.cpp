@@ -25,8 +25,8 @@ std::string ErrorText(int code) {
 
 }  // namespace
 
-RouterAnswer NatPmpExternalAddress(int timeoutMs) {
-  RouterAnswer answer;
+AddressAnswer NatPmpExternalAddress(int timeoutMs) {
+  AddressAnswer answer;
   natpmp_t nat;
   int r = initnatpmp(&nat, 0, 0);
   if (r < 0) {

@@ -9,8 +9,8 @@
 
 namespace platform {
 
-RouterAnswer UpnpExternalAddress(int timeoutMs) {
-  RouterAnswer answer;
+AddressAnswer UpnpExternalAddress(int timeoutMs) {
+  AddressAnswer answer;
   int error = 0;
   // No minissdpd socket (nullptr would ask the system's default one first).
   UPNPDev* devices = upnpDiscover(std::max(timeoutMs, 100), nullptr, "", UPNP_LOCAL_PORT_ANY, 0, 2, &error);

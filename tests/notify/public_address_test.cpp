@@ -108,6 +108,20 @@ TEST(PublicAddress, RouterMethodsThatFailSayWhyAndTheLastLineNamesThemAll) {
     const PublicAddressResult r = FindPublicAddress(Options("natpmp", 1000));
     EXPECT_EQ(r.log.front(), "Public address: natpmp failed: the gateway does not speak NAT-PMP.\r\n");
   }
+  {
+    // Answers that are no address of the machine: the router's text is not
+    // logged unless it is a dotted address.
+    TestRouter router;
+    ASSERT_TRUE(router.ok());
+    router.StartIgd("300.1.2.3");
+    router.StartNatPmp("224.0.0.1");
+    const PublicAddressResult r = FindPublicAddress(Options("upnp;natpmp", 1500));
+    EXPECT_FALSE(r.found);
+    ASSERT_EQ(r.log.size(), 3u) << Log(r);
+    EXPECT_EQ(r.log[0], "Public address: upnp failed: the answer is no IPv4 address.\r\n");
+    EXPECT_EQ(r.log[1], "Public address: natpmp failed: it answered 224.0.0.1, which is no address of this machine "
+                        "on the Internet.\r\n");
+  }
   for (const char* mode : {"garbage", "refuse"}) {
     TestRouter router;
     ASSERT_TRUE(router.ok());
@@ -126,7 +140,7 @@ TEST(PublicAddress, RouterMethodsThatFailSayWhyAndTheLastLineNamesThemAll) {
 
 TEST(PublicAddress, StunAsksARealServer) {
   ServerProcess stund("stund_server.py", {});
-  const platform::RouterAnswer answer = StunMappedAddress(stund.address(), 2000);
+  const platform::AddressAnswer answer = StunMappedAddress(stund.address(), 2000);
   EXPECT_TRUE(answer.found) << answer.error;
   EXPECT_EQ(answer.address, "127.0.0.1");  // what the server saw of us on loopback
   // As the public address, loopback is no answer.
