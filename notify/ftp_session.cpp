@@ -141,7 +141,7 @@ void FtpSession::Upload(const std::string&) {
   if (zero != std::string::npos) bytes->resize(zero);
   state_ = State::FileDone;
   const unsigned generation = generation_;
-  g_ServerConn.SendData(ExpandTemplate(*bytes, settings_.m_strAddress), 1);
+  g_ServerConn.SendData(ExpandTemplate(*bytes, run_.PublishedAddress(), run_.PublishedIpv6Address()), 1);
   // A cancel during the upload has reset the session: it has no next file.
   if (generation_ == generation && state_ == State::FileDone) ++g_nItemIndex;
 }

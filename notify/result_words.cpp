@@ -14,6 +14,7 @@ std::string ResultWord(int flags) {
     case RESULT_SMTP_NOT_FOUND: return Sjis("SMTPｱﾄﾞﾚｽ不正");
     case RESULT_FTP_NOT_FOUND | RESULT_SMTP_NOT_FOUND: return Sjis("ｻｰﾊﾞｱﾄﾞﾚｽ不正");
     case RESULT_CANCELLED: return Sjis("転送ｷｬﾝｾﾙ");
+    case RESULT_ADDRESS_NOT_FOUND: return Sjis("IPｱﾄﾞﾚｽ不正");
     // Both sessions failed, one refused and the other's server not found.
     case RESULT_FTP_NOT_FOUND | RESULT_MAIL_FAILED:
     case RESULT_FTP_FAILED | RESULT_SMTP_NOT_FOUND: return Sjis("FTP&ﾒｰﾙ異常終了");

@@ -40,6 +40,7 @@ std::vector<KeywordValue> KeywordValues(const TemplateValues& values) {
       {"TIME_A%", timeA},             {"TIME_B%", timeB},             {"YEAR%", year},
       {"MONTH%", month},              {"DAY%", day},                  {"HOUR%", hour},
       {"MINUTE%", minute},            {"SECOND%", second},            {"MEMORY%", values.memory},
+      {"IPV6ADDRESS%", values.ipv6Address},
   };
 }
 
@@ -49,7 +50,7 @@ std::string ExpandKeywords(std::string_view text, const TemplateValues& values) 
   return out;
 }
 
-TemplateValues CurrentTemplateValues(const std::string& address) {
+TemplateValues CurrentTemplateValues(const std::string& address, const std::string& ipv6Address) {
   TemplateValues values;
   char host[80] = {};
   platform::gethostname(host, sizeof host);
@@ -61,9 +62,10 @@ TemplateValues CurrentTemplateValues(const std::string& address) {
   values.tavekVer = Sjis(kVersionLine);
   values.socksVer = g_WsaData.szDescription;
   values.address = address;
+  values.ipv6Address = ipv6Address;
   return values;
 }
 
-std::string ExpandTemplate(std::string_view text, const std::string& address) {
-  return ExpandKeywords(text, CurrentTemplateValues(address));
+std::string ExpandTemplate(std::string_view text, const std::string& address, const std::string& ipv6Address) {
+  return ExpandKeywords(text, CurrentTemplateValues(address, ipv6Address));
 }

@@ -1,4 +1,5 @@
-// Template expansion: the fifteen keyword passes, in their fixed order.
+// Template expansion: the keyword passes, in their fixed order (%IPV6ADDRESS%,
+// an addition, last).
 #pragma once
 
 #include <string>
@@ -13,16 +14,17 @@ struct KeywordValue {
   std::string value;
 };
 
-// The fifteen keywords with their values, in the order of the passes.
+// The keywords with their values, in the order of the passes.
 std::vector<KeywordValue> KeywordValues(const TemplateValues& values);
 
 // The values of this moment: the chosen address, the host name, the local
-// time, the system, the memory, the versions.
-TemplateValues CurrentTemplateValues(const std::string& address);
+// time, the system, the memory, the versions; the IPv6 address (empty when
+// there is none).
+TemplateValues CurrentTemplateValues(const std::string& address, const std::string& ipv6Address = {});
 
 // Runs ReplaceKeyword once per keyword, in table order, each pass on the output
 // of the one before.
 std::string ExpandKeywords(std::string_view text, const TemplateValues& values);
 
 // Expands text with CurrentTemplateValues.
-std::string ExpandTemplate(std::string_view text, const std::string& address);
+std::string ExpandTemplate(std::string_view text, const std::string& address, const std::string& ipv6Address = {});

@@ -14,6 +14,7 @@ struct TemplateValues {
   std::string osVer;        // %OS_VER%: the running system's name and release
   std::string memory;       // %MEMORY%: MemoryText of the physical memory
   std::tm time{};           // every time keyword: one local time
+  std::string ipv6Address;  // %IPV6ADDRESS%: the chosen global IPv6 address, or empty
 };
 
 // Whole megabytes, rounded down, followed by "MB".

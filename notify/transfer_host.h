@@ -34,4 +34,7 @@ class TransferHost {
   // After an end notification: the dial-up's hang-up and the settings' save.
   virtual void HangUpDialup() = 0;
   virtual void SaveSettings() = 0;
+  // The public address a run has found (dotted), or empty when it found none;
+  // the window shows it beside its address list.
+  virtual void ShowPublicAddress(const std::string& address) { (void)address; }
 };

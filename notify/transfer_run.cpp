@@ -5,6 +5,8 @@
 #include "dialup/dialup.h"
 #include "net/net_conn.h"
 #include "net/reply_pipeline.h"
+#include "net/ipv6_choice.h"
+#include "notify/address_notes.h"
 #include "notify/result_words.h"
 #include "notify/run_templates.h"
 #include "notify/transfer_host.h"
@@ -63,13 +65,42 @@ void TransferRun::EndRun(bool success) {
 void TransferRun::RunTransfer() {
   const std::string reason = std::exchange(reason_, std::string());
   if (settings_.m_bFtp == 0 && settings_.m_bMail == 0 && settings_.m_bUrl == 0) return EndRun();
-  if (settings_.m_strAddress == "0.0.0.0" || settings_.m_strAddress == "127.0.0.1") {
+  const bool publicAddress = settings_.m_nAddressSource == 1;
+  // The adapter address is what goes out unless the public one is chosen.
+  if (!publicAddress && (settings_.m_strAddress == "0.0.0.0" || settings_.m_strAddress == "127.0.0.1")) {
     EndRun();
     host_.ShowStatus(Sjis("IPｱﾄﾞﾚｽ不正"));
     return;
   }
   host_.ClearLog();
   if (!reason.empty()) host_.AppendLog(reason);
+  host_.AppendLog(AdapterAddressNote(settings_.m_strAddress));
+  if (!publicAddress) return StartSessions();
+  publicAddress_.clear();
+  // A cancel (the user's) drops the lookup; each method has its own time-out.
+  publicLookup_.Start(settings_, [this](const PublicAddressResult& r) { OnPublicAddress(r); });
+}
+
+void TransferRun::OnPublicAddress(const PublicAddressResult& result) {
+  if (g_bTransferBusy == 0) return;
+  for (const std::string& line : result.log) host_.AppendLog(line);
+  host_.ShowPublicAddress(result.found ? result.address : std::string());
+  if (!result.found) {
+    // As a server that cannot be found: the result alone, no session.
+    g_nResultFlags |= RESULT_ADDRESS_NOT_FOUND;
+    return ShowRunResult();
+  }
+  publicAddress_ = result.address;
+  StartSessions();
+}
+
+std::string TransferRun::PublishedAddress() const {
+  return settings_.m_nAddressSource == 1 ? publicAddress_ : settings_.m_strAddress;
+}
+
+std::string TransferRun::PublishedIpv6Address() const { return ChosenIpv6Text(settings_.m_bIpv6Temporary == 1); }
+
+void TransferRun::StartSessions() {
   if (settings_.m_bFtp != 0 && !HtmlList().empty()) {
     StartFtpSession();  // the mail session, when set up, follows at its end
   } else if (settings_.m_bMail != 0 && !MailText().empty()) {
@@ -139,6 +170,7 @@ void TransferRun::OnSmtpServerNotFound() {
 
 void TransferRun::CancelRun() {
   host_.KillTimeoutTimer();
+  publicLookup_.Cancel();
   g_nResultFlags |= RESULT_CANCELLED;
   // The FTP session's wait for its data connection, or its upload, ends here.
   if (platform::WSAIsBlocking()) {
@@ -251,6 +283,7 @@ void TransferRun::OnTlsEnded(int error) {
 
 void TransferRun::Abandon() {
   host_.KillTimeoutTimer();
+  publicLookup_.Cancel();
   if (platform::WSAIsBlocking()) platform::WSACancelBlockingCall();
   g_ServerConn.Close(1);
   replies_->pipeline.Clear();

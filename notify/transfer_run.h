@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "notify/ftp_session.h"
+#include "notify/public_address.h"
 #include "notify/smtp_session.h"
 #include "notify/url_session.h"
 
@@ -23,6 +24,7 @@ struct MainSettings;
 constexpr int RESULT_DIAL_FAILED = 0x01;  // the start notification's dial failed; no word of its own
 constexpr int RESULT_FTP_FAILED = 0x02;
 constexpr int RESULT_FTP_NOT_FOUND = 0x04;
+constexpr int RESULT_ADDRESS_NOT_FOUND = 0x08;  // the public address was chosen and no method found it
 constexpr int RESULT_MAIL_FAILED = 0x10;
 constexpr int RESULT_SMTP_NOT_FOUND = 0x20;
 constexpr int RESULT_CANCELLED = 0x40;
@@ -82,6 +84,12 @@ class TransferRun {
   // WM_HTTP_DONE of the update session's request.
   void OnHttpDone(std::uint32_t handle) { url_.OnHttpDone(handle); }
 
+  // What %IPADDRESS% and %TAVEK% publish: the adapter address, or with the
+  // public address chosen the one this run found. %IPV6ADDRESS%: the chosen
+  // global IPv6 address of this moment, or empty.
+  std::string PublishedAddress() const;
+  std::string PublishedIpv6Address() const;
+
   // Whether the mail session follows the FTP session in this run.
   bool MailFollows() const;
   // Whether the update session follows the FTP and mail sessions: "URL更新" is
@@ -108,6 +116,9 @@ class TransferRun {
   // Button 1018 back to "手動転送" and the run no longer busy.
   void EndRun(bool success = false);
   void NoFileEnding();
+  // The sessions that the settings ask for, once the address is known.
+  void StartSessions();
+  void OnPublicAddress(const PublicAddressResult& result);
   void PlayResultSound(const char* key);
 
   TransferHost& host_;
@@ -118,4 +129,6 @@ class TransferRun {
   FtpSession ftp_;
   SmtpSession smtp_;
   UrlSession url_;
+  PublicAddressLookup publicLookup_;
+  std::string publicAddress_;  // found for this run
 };

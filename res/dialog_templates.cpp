@@ -78,6 +78,9 @@ const DialogTemplate kMainDialog{
         {1053, K::Button, "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
         // Added on the top row, above the version button: every place below is taken.
         {1054, K::Button, "詳細設定", 159, 1, 46, 12},
+        // The public address, when it is the one published: in the strip between
+        // the buttons and the group boxes.
+        {1099, K::Label, "", 9, 54, 196, 9},
     },
     kAppWindow | kFixedSize};
 
@@ -154,6 +157,17 @@ const DialogTemplate kAdvancedDialog{
         {1112, K::Edit, "", 15, 204, 128, 12},
         {1113, K::Button, "Add", 147, 204, 24, 12},
         {1114, K::Button, "Del", 175, 204, 24, 12},
+        {kNoId, K::GroupBox, "公開するアドレス", 214, 83, 200, 107},
+        {kNoId, K::Label, "IPv4アドレス", 222, 97, 62, 8},
+        {1090, K::DropDownList, "", 286, 95, 120, 40},
+        {kNoId, K::Label, "取得方法 (順に試す)", 222, 113, 62, 8},
+        {1091, K::Edit, "", 286, 111, 120, 12},
+        {kNoId, K::Label, "STUNサーバ", 222, 129, 62, 8},
+        {1092, K::Edit, "", 286, 127, 120, 12},
+        {kNoId, K::Label, "アドレス通知URL", 222, 145, 62, 8},
+        {1093, K::Edit, "", 286, 143, 120, 12},
+        {kNoId, K::Label, "取得方法: upnp, natpmp, stun, http を「;」で区切る", 222, 159, 184, 8},
+        {1094, K::CheckBox, "IPv6の一時アドレスも使う (安定アドレスがないとき)", 222, 174, 184, 9},
         {kNoId, K::GroupBox, "起動", 7, 234, 200, 26},
         {1076, K::CheckBox, "ログイン時に起動", 15, 246, 120, 9},
         {kNoId, K::GroupBox, "アドレス変更", 214, 196, 200, 64},

@@ -15,7 +15,7 @@ int ReadInt(const SettingsRow& row) {
 }
 
 std::string ReadText(const SettingsRow& row, std::size_t size) {
-  return platform::GetPrivateProfileString(row.section, row.key, "", size, kSettingsFile);
+  return platform::GetPrivateProfileString(row.section, row.key, row.textDefault, size, kSettingsFile);
 }
 
 }  // namespace

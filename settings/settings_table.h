@@ -34,6 +34,8 @@ struct SettingsRow {
   // Int rows that hold one of the choices 0 .. choices - 1: any other stored
   // number reads as 0. 0: any number is kept.
   int choices = 0;
+  // For Text rows: the value when the file has none.
+  const char* textDefault = "";
 };
 
 // A password whose stored value could not be turned back into the password:
@@ -84,6 +86,12 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kOthersOption, "Dialup Adapter NO",   Kind::Int,      0,  &g_nDialupAdapterNo},
   {kOthersOption, "Max Adapter NO",      Kind::Int,      0,  &g_nMaxAdapterNo},
   {kOthersOption, "Timeout",             Kind::Int,      kDefaultTimeoutSec, &g_nTimeoutSec, Save::Never},
+  {kOthersOption, "Address Source",      Kind::Int,      0,  &MainSettings::m_nAddressSource, Save::Yes, 2},
+  {kOthersOption, "Public Address Methods", Kind::Text,  0,  &MainSettings::m_strPublicMethods, Save::Yes, 0,
+   kDefaultPublicMethods},
+  {kOthersOption, "STUN Server",         Kind::Text,     0,  &MainSettings::m_strStunServer},
+  {kOthersOption, "Address Echo URL",    Kind::Text,     0,  &MainSettings::m_strEchoUrl},
+  {kOthersOption, "IPv6 Temporary",      Kind::Int,      0,  &MainSettings::m_bIpv6Temporary, Save::Yes, 2},
   {kOthersOption, "Change Check",        Kind::Int,      0,  &MainSettings::m_bChangeCheck, Save::Yes, 2},
   {kOthersOption, "Change Interval",     Kind::Int,      kDefaultChangeIntervalMin, &MainSettings::m_nChangeInterval},
 

@@ -38,6 +38,11 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_bUrl(settings.m_bUrl),
       m_bChangeCheck(settings.m_bChangeCheck),
       m_strChangeInterval(std::to_string(settings.m_nChangeInterval)),
+      m_nAddressSource(settings.m_nAddressSource),
+      m_strPublicMethods(settings.m_strPublicMethods),
+      m_strStunServer(settings.m_strStunServer),
+      m_strEchoUrl(settings.m_strEchoUrl),
+      m_bIpv6Temporary(settings.m_bIpv6Temporary),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
@@ -45,6 +50,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       OnCommand(IDC_ADV_URL_ADD, [this] { OnAddUpdateEntry(); }),
       OnCommand(IDC_ADV_URL_DELETE, [this] { OnDeleteUpdateEntry(); }),
       OnCommand(IDC_ADV_CHANGE_CHECK, [this] { OnChangeCheck(); }),
+      OnCommandCode(IDC_ADV_ADDRESS_SOURCE, CBN_SELCHANGE, [this] { OnAddressSourceChange(); }),
   });
 }
 
@@ -59,16 +65,20 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_Check(dx, IDC_ADV_URL_CHECK, m_bUrl);
   DDX_Text(dx, IDC_ADV_URL_EDIT, m_strUpdateEntry);
   ExchangeChangeGroup(dx);
+  DDX_CBIndex(dx, IDC_ADV_ADDRESS_SOURCE, m_nAddressSource);
+  ExchangeAddressGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
   Control security = GetDlgItem(IDC_ADV_MAIL_SECURITY);
   for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
+  InitAddressGroup();
   Dialog::OnInitDialog();
   FillUpdateList();
   OnAuthCheck();
   OnUrlCheck();
   OnChangeCheck();
+  OnAddressSourceChange();
   return true;
 }
 
@@ -95,6 +105,7 @@ void CAdvancedDlg::OnOK() {
     return;
   }
   if (!ChangeGroupValid()) return;
+  if (!CheckAddressGroup()) return;
   if (!ApplyLoginStart()) return;
   ApplyChangeGroup();
   m_settings.m_nMailSecurity = m_nMailSecurity;
@@ -104,6 +115,7 @@ void CAdvancedDlg::OnOK() {
   m_settings.m_strMailFrom = m_strMailFrom;
   m_settings.m_strMailCertificate = m_strMailCertificate;
   ApplyUrlOption();
+  ApplyAddressGroup();
   EndDialog(IDOK);
 }
 

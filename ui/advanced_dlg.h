@@ -8,8 +8,11 @@
 // entry exists; OK writes or removes the entry (the file is the setting, so
 // nothing of it goes into the settings file), refusing to close when that
 // fails. Its URL update group holds the option "URL更新" and the editor of the
-// update list. Cancel changes nothing but the update list, which its editor
-// writes at once.
+// update list. Its published-address group chooses the adapter or the public
+// address, the methods that find the public one and their servers, and
+// whether a temporary IPv6 address may be published; OK refuses unknown
+// methods and a method without its server. Cancel changes nothing but the
+// update list, which its editor writes at once.
 #pragma once
 
 #include <string>
@@ -38,6 +41,12 @@ class CAdvancedDlg : public platform::Dialog {
   // The address-change group (ui/advanced_dlg_change.cpp).
   int m_bChangeCheck;                // check box 1100: アドレス変更時に通知
   std::string m_strChangeInterval;   // edit 1101: minutes between checks of the public address
+  // The published-address group (ui/advanced_dlg_address.cpp).
+  int m_nAddressSource;              // drop-down list 1090 by its index
+  std::string m_strPublicMethods;    // edit 1091
+  std::string m_strStunServer;       // edit 1092
+  std::string m_strEchoUrl;          // edit 1093
+  int m_bIpv6Temporary;              // check box 1094
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -58,5 +67,12 @@ class CAdvancedDlg : public platform::Dialog {
   void OnChangeCheck();
   bool ChangeGroupValid();
   void ApplyChangeGroup();
+  // The published-address group: its list and state, its exchange, its check
+  // on OK (false after telling what is wrong) and its values into the settings.
+  void InitAddressGroup();
+  void OnAddressSourceChange();
+  void ExchangeAddressGroup(platform::DataExchange& dx);
+  bool CheckAddressGroup();
+  void ApplyAddressGroup();
   MainSettings& m_settings;
 };

@@ -39,6 +39,7 @@ constexpr int IDC_STATUS = 1048;            // the status line under 結果
 constexpr int IDC_SOUND = 1052;
 constexpr int IDC_APP_LIST = 1053;
 constexpr int IDC_ADVANCED = 1054;          // 詳細設定
+constexpr int IDC_PUBLIC_ADDRESS = 1099;    // グローバル: the public address, when it is published
 
 // The version dialog (100).
 constexpr int IDC_VER_LIBRARY = 1035;       // the sockets library's description
@@ -68,6 +69,12 @@ constexpr int IDC_ADV_URL_DELETE = 1114;
 // The advanced settings, start group.
 constexpr int IDC_ADV_LOGIN_START = 1076;       // ログイン時に起動
 
+// The advanced settings, published-address group (公開するアドレス).
+constexpr int IDC_ADV_ADDRESS_SOURCE = 1090;    // アダプタのアドレス / グローバルアドレス
+constexpr int IDC_ADV_ADDRESS_METHODS = 1091;   // upnp;natpmp;stun;http
+constexpr int IDC_ADV_STUN_SERVER = 1092;       // host:port
+constexpr int IDC_ADV_ECHO_URL = 1093;
+constexpr int IDC_ADV_IPV6_TEMPORARY = 1094;
 // The advanced settings, address-change group.
 constexpr int IDC_ADV_CHANGE_CHECK = 1100;     // アドレス変更時に通知
 constexpr int IDC_ADV_CHANGE_INTERVAL = 1101;  // minutes between checks of the public address

@@ -114,6 +114,7 @@ bool CMainDlg::OnInitDialog() {
   OnTasktrayCheck();
   PlaceWindow();
   ApplyChangeCheck();
+  if (m_nAddressSource == 1) LookUpPublicAddress(false);
   if (!m_strPasswordProblem.empty() || !m_strMailPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "notify/public_address.h"
 #include "notify/transfer_host.h"
 #include "notify/transfer_run.h"
 #include "platform/dialog.h"
@@ -39,6 +40,13 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // Own address.
   void RefreshAddressList();
   void CopyAddressToClipboard();
+  // The public address beside the address list (ui/main_dlg_public_address.cpp):
+  // shown while it is the published one ("グローバル: ..."), empty otherwise.
+  // LookUpPublicAddress starts finding it (the label says so meanwhile); with
+  // copy set, the address found then goes to the clipboard.
+  void ShowPublicAddress(const std::string& address);
+  void LookUpPublicAddress(bool copy);
+  PublicAddressLookup m_publicLookup;
 
   // Notification-area icon.
   void AddTrayIcon(int iconId);

@@ -54,6 +54,13 @@ void CMainDlg::CopyAddressToClipboard() {
 }
 
 void CMainDlg::OnCopyAddress() {
+  // The public address, when it is the published one, is found afresh and
+  // copied when found; the list is refreshed all the same.
+  if (m_nAddressSource == 1) {
+    RefreshAddressList();
+    LookUpPublicAddress(true);
+    return;
+  }
   g_bCopyIpPending = 1;
   RefreshAddressList();
 }

@@ -21,8 +21,14 @@ void CMainDlg::OnVersionDialog() {
 // window's other settings, and the address-change watch follows them at once.
 void CMainDlg::OnAdvancedDialog() {
   CAdvancedDlg dlg(*this);
-  if (dlg.DoModal() == IDOK) {
-    UpdateTransferButton();  // "URL更新" may have changed
-    ApplyChangeCheck();
+  if (dlg.DoModal() != IDOK) return;
+  UpdateTransferButton();  // "URL更新" may have changed
+  ApplyChangeCheck();
+  // The published address may have changed its source.
+  if (m_nAddressSource == 1) {
+    LookUpPublicAddress(false);
+  } else {
+    m_publicLookup.Cancel();
+    ShowPublicAddress({});
   }
 }

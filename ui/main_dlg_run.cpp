@@ -54,6 +54,10 @@ class CMainDlg::RunHost : public TransferHost {
   void ReadControls() override { dlg_.ReadControlsKeepingAddress(); }
   void HangUpDialup() override { dlg_.ToggleDialup(); }
   void SaveSettings() override { dlg_.SaveSettings(); }
+  void ShowPublicAddress(const std::string& address) override {
+    dlg_.ShowPublicAddress(address);
+    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->ShowPublicAddress(address);
+  }
 
  private:
   CMainDlg& dlg_;
@@ -104,4 +108,6 @@ void CMainDlg::StartFtpSession() { m_run->StartFtpSession(); }
 void CMainDlg::FtpStep(const std::string& reply) { m_run->Ftp().Step(reply); }
 void CMainDlg::StartSmtpSession() { m_run->StartSmtpSession(); }
 void CMainDlg::SmtpStep(const std::string& reply) { m_run->Smtp().Step(reply); }
-std::string CMainDlg::ExpandTemplate(std::string_view text) { return ::ExpandTemplate(text, m_strAddress); }
+std::string CMainDlg::ExpandTemplate(std::string_view text) {
+  return ::ExpandTemplate(text, m_run->PublishedAddress(), m_run->PublishedIpv6Address());
+}

@@ -4,13 +4,12 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
-#include <mutex>
+#include "platform/sockets/replaceable_source.h"
 
 namespace platform {
 namespace {
 
-std::mutex g_sourceMutex;
-AdapterSource g_source;
+ReplaceableSource<AdapterAddresses> g_source;
 
 }  // namespace
 
@@ -28,19 +27,8 @@ AdapterAddresses SystemAdapterAddresses() {
   return addresses;
 }
 
-AdapterAddresses GetAdapterAddresses() {
-  AdapterSource source;
-  {
-    std::lock_guard lock(g_sourceMutex);
-    source = g_source;
-  }
-  return source ? source() : SystemAdapterAddresses();
-}
+AdapterAddresses GetAdapterAddresses() { return g_source.Get(SystemAdapterAddresses); }
 
-AdapterSource SetAdapterSource(AdapterSource source) {
-  std::lock_guard lock(g_sourceMutex);
-  std::swap(g_source, source);
-  return source;
-}
+AdapterSource SetAdapterSource(AdapterSource source) { return g_source.Set(std::move(source)); }
 
 }  // namespace platform

@@ -21,6 +21,8 @@ TEST(ResultWords, NamesEveryCombinationARunCanGather) {
       {0x20, "SMTPｱﾄﾞﾚｽ不正"},
       {0x24, "ｻｰﾊﾞｱﾄﾞﾚｽ不正"},
       {0x40, "転送ｷｬﾝｾﾙ"},
+      // The public address was chosen and not found.
+      {0x08, "IPｱﾄﾞﾚｽ不正"},
       // One server refused, the other not found.
       {0x14, "FTP&ﾒｰﾙ異常終了"},
       {0x22, "FTP&ﾒｰﾙ異常終了"},
@@ -44,7 +46,6 @@ TEST(ResultWords, NamesEveryCombinationARunCanGather) {
       {0xD2, "転送ｷｬﾝｾﾙ"},
       // Bits that no run sets give no word.
       {0x01, ""},
-      {0x08, ""},
       {0x41, ""},
       {0x81, ""},
   };

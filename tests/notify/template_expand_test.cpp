@@ -1,4 +1,4 @@
-// The fifteen keyword passes with fixed values: their order, the value forms and
+// The keyword passes with fixed values: their order, the value forms and
 // Japanese text passing through.
 #include "notify/template_expand.h"
 
@@ -70,8 +70,10 @@ TEST(ExpandKeywords, ReplacesAllFifteenKeywordsWithTheirValueForms) {
       {"%MINUTE%", "05"},
       {"%SECOND%", "09"},
       {"%MEMORY%", "64MB"},
+      {"%IPV6ADDRESS%", "2001:db8::10"},
   };
-  const TemplateValues values = Fixed();
+  TemplateValues values = Fixed();
+  values.ipv6Address = "2001:db8::10";
   for (const Case& c : cases) EXPECT_EQ(ExpandKeywords(c.text + "\r\n", values), c.expected + "\r\n") << c.text;
 }
 
@@ -80,6 +82,17 @@ TEST(ExpandKeywords, ALaterPassExpandsKeywordsInsideEarlierValues) {
   values.address = "%HOSTNAME%";  // pass 1 puts in a keyword of pass 4
   values.memory = "%YEAR%";       // pass 15 puts in a keyword of pass 9: stays
   EXPECT_EQ(ExpandKeywords("%TAVEK% %MEMORY%\r\n", values), "host %YEAR%\r\n");
+}
+
+// %IPV6ADDRESS% is the last pass: the earlier ones do not see it, and it is
+// empty where there is no global IPv6 address.
+TEST(ExpandKeywords, TheIpv6AddressComesLastAndMayBeEmpty) {
+  TemplateValues values = Fixed();
+  values.ipv6Address = "2001:db8::10";
+  EXPECT_EQ(ExpandKeywords("%IPADDRESS%\r\n[%IPV6ADDRESS%]\r\n", values), "ADDR\r\n[2001:db8::10]\r\n");
+  EXPECT_EQ(ExpandKeywords("%IPV6ADDRESS% %IPADDRESS%\r\n", values), "2001:db8::10 %IPADDRESS%\r\n");
+  values.ipv6Address.clear();
+  EXPECT_EQ(ExpandKeywords("v6=%IPV6ADDRESS%;\r\n", values), "v6=;\r\n");
 }
 
 TEST(ExpandKeywords, LeavesJapaneseTextAsItIs) {

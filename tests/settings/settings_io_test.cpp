@@ -111,6 +111,11 @@ const char kDistinctIni[] =
     "Adapter NO=2\r\n"
     "Dialup Adapter NO=3\r\n"
     "Max Adapter NO=4\r\n"
+    "Address Source=0\r\n"
+    "Public Address Methods=upnp;natpmp\r\n"
+    "STUN Server=\r\n"
+    "Address Echo URL=\r\n"
+    "IPv6 Temporary=0\r\n"
     "Change Check=0\r\n"
     "Change Interval=5\r\n"
     "[URL Option]\r\n"
@@ -303,6 +308,11 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
       "Dialup Adapter NO=3\r\n"
       "Max Adapter NO=4\r\n"
       "Timeout=45\r\n"
+      "Address Source=0\r\n"
+      "Public Address Methods=upnp;natpmp\r\n"
+      "STUN Server=\r\n"
+      "Address Echo URL=\r\n"
+      "IPv6 Temporary=0\r\n"
       "[Position etc]\r\n"
       "Setting=0\r\n"
       "X1=10\r\n"
@@ -615,6 +625,35 @@ TEST_F(SettingsIoTest, AStoredPasswordThatCannotBeReadIsKept) {
     }
   }
   setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+}
+
+// The published-address keys: a file without them means the adapter address
+// and the router methods; stored values read back; a choice out of range reads
+// as 0; a list the user emptied stays empty.
+TEST_F(SettingsIoTest, AddressKeysReadTheirDefaultsAndStoredValues) {
+  struct Case {
+    const char* stored;
+    int source;
+    const char* methods;
+    const char* stun;
+    int temporary;
+  };
+  const Case cases[] = {
+      {"", 0, "upnp;natpmp", "", 0},
+      {"Address Source=1\r\nPublic Address Methods=stun;http\r\nSTUN Server=stun.example.net:3478\r\n"
+       "IPv6 Temporary=1\r\n",
+       1, "stun;http", "stun.example.net:3478", 1},
+      {"Address Source=2\r\nIPv6 Temporary=-1\r\n", 0, "upnp;natpmp", "", 0},
+      {"Public Address Methods=\r\n", 0, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SetIni(std::string("[Others Option]\r\n") + c.stored);
+    const MainSettings loaded = Loaded();
+    EXPECT_EQ(loaded.m_nAddressSource, c.source) << c.stored;
+    EXPECT_EQ(loaded.m_strPublicMethods, c.methods) << c.stored;
+    EXPECT_EQ(loaded.m_strStunServer, c.stun) << c.stored;
+    EXPECT_EQ(loaded.m_bIpv6Temporary, c.temporary) << c.stored;
+  }
 }
 
 }  // namespace

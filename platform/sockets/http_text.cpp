@@ -1,0 +1,126 @@
+// Qt Network on the calling worker thread: a manager and an event loop of its
+// own for the one request.
+#include "platform/http_text.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// The log is English (and CP932): Qt's own texts may be translated, so the
+// causes are named here.
+std::string CertificateProblem(const QSslError& e, const QString& host) {
+  switch (e.error()) {
+    case QSslError::CertificateExpired: return "certificate has expired";
+    case QSslError::CertificateNotYetValid: return "certificate is not yet valid";
+    case QSslError::HostNameMismatch: return "certificate is not for " + host.toStdString();
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate: return "certificate issuer is unknown";
+    case QSslError::CertificateRevoked: return "certificate has been revoked";
+    default: return "certificate rejected (" + std::to_string(static_cast<int>(e.error())) + ")";
+  }
+}
+
+std::string NetworkProblem(QNetworkReply::NetworkError e) {
+  switch (e) {
+    case QNetworkReply::ConnectionRefusedError: return "connection refused";
+    case QNetworkReply::RemoteHostClosedError: return "the server closed the connection";
+    case QNetworkReply::HostNotFoundError: return "host not found";
+    case QNetworkReply::SslHandshakeFailedError: return "TLS handshake failed";
+    case QNetworkReply::TooManyRedirectsError: return "too many redirects";
+    case QNetworkReply::InsecureRedirectError: return "redirected from https to http";
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError: return "no network";
+    default: return "network error " + std::to_string(static_cast<int>(e));
+  }
+}
+
+QSslConfiguration TlsConfiguration() {
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  config.setProtocol(QSsl::TlsV1_2OrLater);
+  config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  if (const char* caFile = std::getenv("TAVEK_TLS_CA_FILE"); caFile != nullptr && *caFile != '\0') {
+    QList<QSslCertificate> cas = config.caCertificates();
+    cas += QSslCertificate::fromPath(QString::fromLocal8Bit(caFile), QSsl::Pem);
+    config.setCaCertificates(cas);
+  }
+  return config;
+}
+
+}  // namespace
+
+HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
+  HttpText result;
+  const QUrl target(QString::fromStdString(url), QUrl::StrictMode);
+  const QString scheme = target.scheme().toLower();
+  if (!target.isValid() || target.host().isEmpty() || (scheme != "http" && scheme != "https")) {
+    result.error = "not an http:// or https:// URL";
+    return result;
+  }
+  QNetworkAccessManager manager;
+  QNetworkRequest request(target);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setMaximumRedirectsAllowed(3);
+  request.setSslConfiguration(TlsConfiguration());
+  request.setRawHeader("Accept", "text/plain");
+  QNetworkReply* reply = manager.get(request);
+
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  bool timedOut = false;
+  bool tooLong = false;
+  std::string certificate;
+  QObject::connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
+    if (!errors.isEmpty() && certificate.empty()) certificate = CertificateProblem(errors.first(), target.host());
+  });
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    timedOut = true;
+    reply->abort();
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
+    if (static_cast<std::size_t>(received) > maxBytes) {
+      tooLong = true;
+      reply->abort();
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  timer.start(timeoutMs);
+  if (!reply->isFinished()) loop.exec();
+
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (timedOut) {
+    result.error = "no answer within " + std::to_string(timeoutMs) + " ms";
+  } else if (tooLong) {
+    result.error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
+  } else if (!certificate.empty()) {
+    result.error = certificate;
+  } else if (reply->error() != QNetworkReply::NoError && status == 0) {
+    result.error = NetworkProblem(reply->error());
+  } else if (status != 200) {
+    result.error = "HTTP status " + std::to_string(status);
+  } else {
+    const QByteArray body = reply->readAll();
+    if (static_cast<std::size_t>(body.size()) > maxBytes) {
+      result.error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
+    } else {
+      result.ok = true;
+      result.body = body.toStdString();
+    }
+  }
+  delete reply;
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+# A UPnP Internet gateway for one test, inside the test's network namespace:
+# SSDP answers to M-SEARCH on 239.255.255.250:1900 (joined on the interface
+# that has the given address), the device description and the SOAP actions
+# GetStatusInfo and GetExternalIPAddress over HTTP on that address.
+#
+#   igd_responder.py LAN_ADDRESS EXTERNAL_ADDRESS [MODE]
+#
+# MODE: ok (the default); garbage (the SOAP answer is no XML); refuse (the
+# action fails with UPnP error 501). Prints the HTTP port, then runs until ended.
+import http.server
+import socket
+import struct
+import sys
+import threading
+
+lan, external = sys.argv[1], sys.argv[2]
+mode = sys.argv[3] if len(sys.argv) > 3 else "ok"
+
+DESCRIPTION = """<?xml version="1.0"?>
+<root xmlns="urn:schemas-upnp-org:device-1-0">
+<specVersion><major>1</major><minor>0</minor></specVersion>
+<device>
+<deviceType>urn:schemas-upnp-org:device:InternetGatewayDevice:1</deviceType>
+<friendlyName>test gateway</friendlyName>
+<UDN>uuid:00000000-0000-0000-0000-000000000001</UDN>
+<deviceList><device>
+<deviceType>urn:schemas-upnp-org:device:WANDevice:1</deviceType>
+<UDN>uuid:00000000-0000-0000-0000-000000000002</UDN>
+<serviceList><service>
+<serviceType>urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1</serviceType>
+<serviceId>urn:upnp-org:serviceId:WANCommonIFC1</serviceId>
+<controlURL>/cif</controlURL><eventSubURL>/evt</eventSubURL><SCPDURL>/cif.xml</SCPDURL>
+</service></serviceList>
+<deviceList><device>
+<deviceType>urn:schemas-upnp-org:device:WANConnectionDevice:1</deviceType>
+<UDN>uuid:00000000-0000-0000-0000-000000000003</UDN>
+<serviceList><service>
+<serviceType>urn:schemas-upnp-org:service:WANIPConnection:1</serviceType>
+<serviceId>urn:upnp-org:serviceId:WANIPConn1</serviceId>
+<controlURL>/ctl</controlURL><eventSubURL>/evt</eventSubURL><SCPDURL>/ipc.xml</SCPDURL>
+</service></serviceList>
+</device></deviceList>
+</device></deviceList>
+</device>
+</root>
+"""
+
+def envelope(action, body):
+    return ('<?xml version="1.0"?>\r\n<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" '
+            's:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/"><s:Body>'
+            '<u:%sResponse xmlns:u="urn:schemas-upnp-org:service:WANIPConnection:1">%s</u:%sResponse>'
+            '</s:Body></s:Envelope>\r\n' % (action, body, action))
+
+FAULT = ('<?xml version="1.0"?>\r\n<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>'
+         '<s:Fault><faultcode>s:Client</faultcode><faultstring>UPnPError</faultstring><detail>'
+         '<UPnPError xmlns="urn:schemas-upnp-org:control-1-0"><errorCode>501</errorCode>'
+         '<errorDescription>Action Failed</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>\r\n')
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def server_bind(self):
+        # Without the name lookup of HTTPServer's own: in a test namespace no
+        # resolver answers.
+        http.server.socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, code, body, ctype="text/xml"):
+        data = body.encode()
+        self.send_response(code)
+        self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        if self.path == "/desc.xml":
+            self.reply(200, DESCRIPTION)
+        else:
+            self.reply(404, "")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        self.rfile.read(length)
+        action = self.headers.get("SOAPAction", "").strip('"').split("#")[-1]
+        if action == "GetStatusInfo":
+            self.reply(200, envelope(action, "<NewConnectionStatus>Connected</NewConnectionStatus>"
+                                     "<NewLastConnectionError>ERROR_NONE</NewLastConnectionError>"
+                                     "<NewUptime>100</NewUptime>"))
+        elif action == "GetExternalIPAddress":
+            if mode == "garbage":
+                self.reply(200, "this is no SOAP answer at all", "text/plain")
+            elif mode == "refuse":
+                self.reply(500, FAULT)
+            else:
+                self.reply(200, envelope(action, "<NewExternalIPAddress>%s</NewExternalIPAddress>" % external))
+        else:
+            self.reply(500, FAULT)
+
+
+httpd = Server((lan, 0), Handler)
+port = httpd.server_address[1]
+threading.Thread(target=httpd.serve_forever, daemon=True).start()
+
+ssdp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+ssdp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+ssdp.bind(("", 1900))
+ssdp.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                struct.pack("4s4s", socket.inet_aton("239.255.255.250"), socket.inet_aton(lan)))
+print(port, flush=True)
+
+while True:
+    data, peer = ssdp.recvfrom(2048)
+    text = data.decode("latin-1")
+    if not text.startswith("M-SEARCH"):
+        continue
+    st = "upnp:rootdevice"
+    for line in text.split("\r\n"):
+        if line.lower().startswith("st:"):
+            st = line[3:].strip()
+    answer = ("HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\nST: %s\r\n"
+              "USN: uuid:00000000-0000-0000-0000-000000000001::%s\r\nEXT:\r\nSERVER: test/1.0 UPnP/1.1 test/1.0\r\n"
+              "LOCATION: http://%s:%d/desc.xml\r\n\r\n" % (st, st, lan, port))
+    ssdp.sendto(answer.encode(), peer)
