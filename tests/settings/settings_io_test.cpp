@@ -332,7 +332,7 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
   saved.insert(saved.find(lastMailKey) + lastMailKey.size(),
                "Mail Security=0\r\nMail Auth=0\r\nMail Account=\r\nMail Password=\r\nMail From=\r\n"
                "Mail Certificate=\r\n");
-  const std::string lastOthersKey = "Timeout=45\r\n";
+  const std::string lastOthersKey = "IPv6 Temporary=0\r\n";
   saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(), "Change Check=0\r\nChange Interval=5\r\n");
   saved += "[URL Option]\r\nURL Check=0\r\n";  // a section the file lacks comes at its end
   EXPECT_EQ(Ini(), saved);
@@ -512,7 +512,7 @@ TEST_F(SettingsIoTest, TheAddressChangeKeysReadBackAndStayOffInOlderFiles) {
   s.m_bChangeCheck = 1;
   s.m_nChangeInterval = 30;
   WriteSettings(s);
-  EXPECT_NE(Ini().find("Max Adapter NO=4\r\nChange Check=1\r\nChange Interval=30\r\n[URL Option]"),
+  EXPECT_NE(Ini().find("IPv6 Temporary=0\r\nChange Check=1\r\nChange Interval=30\r\n[URL Option]"),
             std::string::npos)
       << Ini();
   ExpectSameStored(Loaded(), s);
