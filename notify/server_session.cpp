@@ -10,7 +10,8 @@ void ServerSession::Open(const std::string& setting, int defaultPort, std::uint3
   const ServerAddress server = SplitServerAddress(setting, defaultPort);
   port_ = server.port;
   serverHost_ = server.host;
-  handle = g_ServerConn.Lookup(server.host);
+  addressIndex_ = -1;  // a numeric address: no list of addresses to try
+  handle = g_ServerConn.LookupServer(server.host);
   if (handle == 0) {
     host_.AppendLog(startLine);
     g_ServerConn.Connect(server.host, server.port);
@@ -23,13 +24,28 @@ bool ServerSession::ConnectToResolved(const char* startLine) {
   const std::string address = g_ServerConn.GetAddressText(0);
   if (address == kAddressNotDefined) return false;
   host_.AppendLog(startLine);
+  addressIndex_ = 0;
   g_ServerConn.Connect(address, port_);
+  OnConnect();
+  return true;
+}
+
+bool ServerSession::ConnectToNextAddress() {
+  if (addressIndex_ < 0) return false;
+  const std::string failed = g_ServerConn.GetAddressText(addressIndex_);
+  const std::string next = g_ServerConn.GetAddressText(addressIndex_ + 1);
+  if (next == kAddressNotDefined) return false;
+  ++addressIndex_;
+  host_.AppendLog("Can't connect to " + failed + ", trying " + next + ".\r\n");
+  g_ServerConn.Connect(next, port_);
   OnConnect();
   return true;
 }
 
 void ServerSession::OnConnectionLost(ConnectionLoss why) {
   if (Quitting()) return EndSession();
+  // A connection that never came up: the server's next address, if it has one.
+  if (why == ConnectionLoss::ConnectFailed && ConnectToNextAddress()) return;
   Abort(ConnectionLossLine(why));
 }
 

@@ -134,9 +134,10 @@ void SmtpSession::SendEhlo() {
   platform::gethostname(name, sizeof name);
   std::string client = name;
   if (client.find('.') == std::string::npos) {
-    platform::SOCKADDR_IN local{};
+    platform::SOCKADDR_INET local;
     platform::getsockname(g_ServerConn.m_sockCtrl, local);
-    client = std::string("[") + platform::inet_ntoa(local.sin_addr) + "]";
+    // RFC 5321's address literal: "[a.b.c.d]" or "[IPv6:...]".
+    client = std::string(local.family == 6 ? "[IPv6:" : "[") + platform::AddressText(local) + "]";
   }
   state_ = State::Ehlo;
   g_ServerConn.SendCommand("EHLO", client);
