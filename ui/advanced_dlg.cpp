@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "platform/tls.h"
 #include "ui/control_ids.h"
+#include "ui/ddx_index.h"
 
 using namespace platform;
 using platform::text::Sjis;
@@ -13,16 +14,6 @@ namespace {
 
 // The items of list 1070, in the order of the "Mail Security" values.
 constexpr const char* kSecurityTexts[] = {"なし", "STARTTLS", "SSL/TLS"};
-
-// A drop-down list exchanged by the index of its selection (none reads as 0).
-void DDX_CBIndex(DataExchange& dx, int id, int& index) {
-  Control list = dx.m_pDlg->GetDlgItem(id);
-  if (dx.m_bSaveAndValidate) {
-    index = list.GetCurSel() < 0 ? 0 : list.GetCurSel();
-  } else {
-    list.SetCurSel(index);
-  }
-}
 
 }  // namespace
 
@@ -36,6 +27,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strMailCertificate(settings.m_strMailCertificate),
       m_bLoginStart(autostart::IsEnabled() ? 1 : 0),
       m_settings(settings) {
+  LoadFtpGroup();
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
   });
@@ -49,11 +41,13 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_Text(dx, IDC_ADV_MAIL_FROM, m_strMailFrom);
   DDX_Text(dx, IDC_ADV_MAIL_CERTIFICATE, m_strMailCertificate);
   DDX_Check(dx, IDC_ADV_LOGIN_START, m_bLoginStart);
+  ExchangeFtpGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
   Control security = GetDlgItem(IDC_ADV_MAIL_SECURITY);
   for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
+  InitFtpGroup();
   Dialog::OnInitDialog();
   OnAuthCheck();
   return true;
@@ -81,6 +75,7 @@ void CAdvancedDlg::OnOK() {
     GetDlgItem(IDC_ADV_MAIL_CERTIFICATE).SetFocus();
     return;
   }
+  if (!CheckFtpGroup()) return;
   if (!ApplyLoginStart()) return;
   m_settings.m_nMailSecurity = m_nMailSecurity;
   m_settings.m_bMailAuth = m_bMailAuth;
@@ -88,6 +83,7 @@ void CAdvancedDlg::OnOK() {
   m_settings.m_strMailPassword = m_strMailPassword;
   m_settings.m_strMailFrom = m_strMailFrom;
   m_settings.m_strMailCertificate = m_strMailCertificate;
+  ApplyFtpGroup();
   EndDialog(IDOK);
 }
 

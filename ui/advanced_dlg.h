@@ -7,7 +7,9 @@
 // settings. Its start group's check box shows whether the desktop's autostart
 // entry exists; OK writes or removes the entry (the file is the setting, so
 // nothing of it goes into the settings file), refusing to close when that
-// fails. Cancel changes nothing.
+// fails. Its FTP group holds passive mode, the security of the FTP
+// connections and their pinned certificate fingerprint (ui/advanced_dlg_ftp.cpp).
+// Cancel changes nothing.
 #pragma once
 
 #include <string>
@@ -28,6 +30,9 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strMailFrom;         // edit 1074
   std::string m_strMailCertificate;  // edit 1075
   int m_bLoginStart;                 // check box 1076: the autostart entry exists
+  int m_bFtpPassive = 0;             // check box 1080
+  int m_nFtpSecurity = 0;            // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
+  std::string m_strFtpCertificate;   // edit 1082
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -37,5 +42,12 @@ class CAdvancedDlg : public platform::Dialog {
  private:
   void OnAuthCheck();  // check box 1071: the account and password only count with it
   bool ApplyLoginStart();  // writes or removes the autostart entry; false after telling a failure
+  // The FTP group: copies of the members, their items, their exchange, OK's
+  // check (false after telling what is wrong) and the values put back.
+  void LoadFtpGroup();
+  void InitFtpGroup();
+  void ExchangeFtpGroup(platform::DataExchange& dx);
+  bool CheckFtpGroup();
+  void ApplyFtpGroup();
   MainSettings& m_settings;
 };

@@ -61,6 +61,11 @@ constexpr int IDC_ADV_MAIL_CERTIFICATE = 1075;  // a pinned SHA-256 fingerprint
 // The advanced settings, start group.
 constexpr int IDC_ADV_LOGIN_START = 1076;       // ログイン時に起動
 
+// The advanced settings, FTP group (FTP転送).
+constexpr int IDC_ADV_FTP_PASSIVE = 1080;       // パッシブモード
+constexpr int IDC_ADV_FTP_SECURITY = 1081;      // なし / FTPS (AUTH TLS) / FTPS (暗黙のTLS)
+constexpr int IDC_ADV_FTP_CERTIFICATE = 1082;   // a pinned SHA-256 fingerprint
+
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;
 constexpr int IDC_LIST_DELETE = 4;
