@@ -4,6 +4,7 @@
 // failure with nothing of the login sent in clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "notify/ftp_session.h"
 #include "platform/host_entry.h"
 #include "platform/sockets.h"
+#include "settings/globals.h"
 #include "support/ftp_server.h"
+#include "support/server_process.h"
 #include "support/session_rig.h"
 #include "support/test_ca.h"
 
@@ -186,6 +189,45 @@ TEST(FtpPassiveSecure, TriesEachAddressOfTheServerUntilOneConnects) {
   EXPECT_TRUE(Contains(rig.host.log, "Starting FTP Connection.\r\nCan't connect to ::1, trying 127.0.0.1.\r\n220"))
       << rig.host.log;
   EXPECT_EQ(server.Commands(), (Lines{"user", "pass", "cwd", "type", "port", "stor", "quit"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The data connection of passive mode: a port that refuses it fails the
+// session at once, with the reason in the log; one that never answers is
+// ended by the time-out, which cancels the wait for it.
+TEST(FtpPassiveSecure, ADataConnectionThatFailsOrStallsEndsTheSession) {
+  {
+    tests::ScriptedServer server("passive_port_closed");
+    SessionRig rig;
+    tests::WriteFile(rig.cwd.file("a.html"), "a");
+    rig.SetFtp(server.address(), "a.html");
+    rig.settings.m_bFtpPassive = 1;
+    rig.Start();
+    ASSERT_TRUE(rig.WaitUntilIdle(10000));
+    EXPECT_EQ(rig.host.Status(), "FTP異常終了");
+    EXPECT_TRUE(Contains(rig.host.log, " failed: connection refused!!\r\n221 Bye\r\n")) << rig.host.log;
+    const Lines transcript = server.Transcript();
+    EXPECT_EQ(std::count(transcript.begin(), transcript.end(), "> quit"), 1);
+    EXPECT_EQ(std::count(transcript.begin(), transcript.end(), "> stor index.html"), 0);
+  }
+  {
+    tests::ScriptedServer server("passive_port_stalls");
+    SessionRig rig;
+    g_nTimeoutSec = 1;
+    tests::WriteFile(rig.cwd.file("a.html"), "a");
+    rig.SetFtp(server.address(), "a.html");
+    rig.settings.m_bFtpPassive = 1;
+    rig.Start();
+    ASSERT_TRUE(rig.WaitUntilIdle(10000));
+    g_nTimeoutSec = 60;
+    EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
+    EXPECT_TRUE(Contains(rig.host.log, "Brockin call canceled!!\r\nFTP conection canceled!!\r\n")) << rig.host.log;
+    EXPECT_FALSE(platform::WSAIsBlocking());
+    EXPECT_EQ(rig.run.Ftp().state(), FtpSession::State::Idle);
+  }
 }
 
 }  // namespace

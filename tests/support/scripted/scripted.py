@@ -101,6 +101,20 @@ def log_in(s):
     return s.expect("port")
 
 
+def log_in_passive(s):
+    """The usual login up to the first "EPSV" (passive mode)."""
+    s.send("220 Ready\r\n")
+    s.expect("user")
+    s.send("331 Password required\r\n")
+    s.expect("pass")
+    s.send("230 Logged in\r\n")
+    s.expect("cwd")
+    s.send("250 Directory changed\r\n")
+    s.expect("type")
+    s.send("200 Type set to A\r\n")
+    s.expect("epsv")
+
+
 def serve(script):
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
