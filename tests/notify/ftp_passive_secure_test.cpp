@@ -36,8 +36,10 @@ FtpServer::Options Ftps(const TestCa::Certificate& cert) {
 }
 
 struct FtpSetup {
-  int passive = 1;
-  int security = 0;
+  FtpSetup(int passiveMode = 1, int securityMode = 0, std::string pinned = "")
+      : passive(passiveMode), security(securityMode), pin(std::move(pinned)) {}
+  int passive;
+  int security;
   std::string pin;
 };
 
