@@ -96,18 +96,13 @@ void FtpSession::OnConnect() {
 // The handshake on the control connection: after "AUTH TLS", or at once with
 // TLS from the first byte (the greeting then comes through it).
 void FtpSession::SecureConnection() {
-  platform::TlsOptions options;
-  options.serverName = ServerHost();
-  options.pinnedSha256 = settings_.m_strFtpCertificate;
   if (state_ != State::Greeting) state_ = State::Handshake;
-  if (platform::StartTls(g_ServerConn.m_sockCtrl, options) != 0) Abort("TLS could not be started!!\r\n");
+  StartControlTls(settings_.m_strFtpCertificate);
 }
 
 void FtpSession::OnTlsEnded(int error) {
   if (state_ != State::Handshake && state_ != State::Greeting) return;
-  if (error != 0) {
-    return Abort("TLS handshake failed: " + platform::TlsError(g_ServerConn.m_sockCtrl) + "!!\r\n");
-  }
+  if (!ControlTlsSecured(error)) return;
   tlsActive_ = true;
   if (state_ == State::Handshake) SendUser(std::string());
 }

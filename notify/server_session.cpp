@@ -5,6 +5,7 @@
 #include "notify/server_address.h"
 #include "notify/transfer_host.h"
 #include "notify/transfer_run.h"
+#include "platform/tls.h"
 
 void ServerSession::Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine) {
   const ServerAddress server = SplitServerAddress(setting, defaultPort);
@@ -40,6 +41,19 @@ bool ServerSession::ConnectToNextAddress() {
   g_ServerConn.Connect(next, port_);
   OnConnect();
   return true;
+}
+
+void ServerSession::StartControlTls(const std::string& pinnedSha256) {
+  platform::TlsOptions options;
+  options.serverName = ServerHost();
+  options.pinnedSha256 = pinnedSha256;
+  if (platform::StartTls(g_ServerConn.m_sockCtrl, options) != 0) Abort("TLS could not be started!!\r\n");
+}
+
+bool ServerSession::ControlTlsSecured(int error) {
+  if (error == 0) return true;
+  Abort("TLS handshake failed: " + platform::TlsError(g_ServerConn.m_sockCtrl) + "!!\r\n");
+  return false;
 }
 
 void ServerSession::OnConnectionLost(ConnectionLoss why) {

@@ -71,6 +71,12 @@ class ServerSession {
   // After each connect: a session that secures its connection from the start
   // begins its handshake here.
   virtual void OnConnect() {}
+  // Starts TLS on the control connection, verified against the server's name
+  // or the pinned fingerprint; when it cannot start, the session fails at once.
+  void StartControlTls(const std::string& pinnedSha256);
+  // The end of that handshake: true when secured; otherwise the session has
+  // failed with the reason in the log.
+  bool ControlTlsSecured(int error);
   // The server's name as the setting gives it (for TLS: the name to verify).
   const std::string& ServerHost() const { return serverHost_; }
   // The reply into the log: at most kLogReplyLimit bytes of it, with a line

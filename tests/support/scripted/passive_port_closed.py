@@ -1,11 +1,11 @@
 """A server whose EPSV reply names a port on which nothing listens."""
 import socket
 
-from scripted import log_in_passive, serve
+from scripted import log_in, serve
 
 
 def script(s):
-    log_in_passive(s)
+    log_in(s, "epsv")
     probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     probe.bind(("127.0.0.1", 0))
     port = probe.getsockname()[1]

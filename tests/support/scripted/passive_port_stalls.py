@@ -3,11 +3,11 @@ its listener's queue is full, so the client's connection attempts go
 unanswered."""
 import socket
 
-from scripted import log_in_passive, serve
+from scripted import log_in, serve
 
 
 def script(s):
-    log_in_passive(s)
+    log_in(s, "epsv")
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
     listener.listen(0)
