@@ -208,8 +208,8 @@ void FtpSession::EpsvAccepted(const std::string& reply) {
   OpenDataConnection(*port);
 }
 
-// PASV when the server does not know EPSV (500, 502), or over IPv4 whatever
-// the refusal; over IPv6 PASV cannot name a port for us.
+// PASV when the server does not know EPSV (500, 502), and over IPv4 after any
+// refusal; over IPv6 any other refusal ends the session.
 void FtpSession::EpsvRefused(const std::string& reply) {
   const bool unknown = reply.compare(0, 3, "500") == 0 || reply.compare(0, 3, "502") == 0;
   if (!unknown && g_ServerConn.IsControlIpv6()) {
