@@ -47,7 +47,10 @@ void ServerSession::StartControlTls(const std::string& pinnedSha256) {
   platform::TlsOptions options;
   options.serverName = ServerHost();
   options.pinnedSha256 = pinnedSha256;
-  if (platform::StartTls(g_ServerConn.m_sockCtrl, options) != 0) Abort("TLS could not be started!!\r\n");
+  if (platform::StartTls(g_ServerConn.m_sockCtrl, options) != 0) {
+    const std::string why = platform::TlsError(g_ServerConn.m_sockCtrl);
+    Abort("TLS could not be started" + (why.empty() ? std::string() : ": " + why) + "!!\r\n");
+  }
 }
 
 bool ServerSession::ControlTlsSecured(int error) {

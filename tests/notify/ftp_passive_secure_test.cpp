@@ -152,6 +152,8 @@ TEST(FtpPassiveSecure, ARefusedOrFailedSecurityEndsTheSessionBeforeTheLogin) {
        "TLS handshake failed: certificate has expired!!\r\n"},
       {"a pin that does not match", Ftps(ca.localhost()), {1, 1, ca.selfSigned().sha256}, {"auth"},
        "TLS handshake failed: certificate does not match the pinned fingerprint!!\r\n"},
+      {"a pin of the wrong form in the settings file", Ftps(ca.localhost()), {1, 1, "AB:CD"}, {"auth"},
+       "TLS could not be started: the pinned fingerprint is no SHA-256 fingerprint!!\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
