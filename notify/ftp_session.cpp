@@ -199,14 +199,7 @@ void FtpSession::NextFile(const std::string&) {
   g_ServerConn.SendPort();
 }
 
-void FtpSession::EpsvAccepted(const std::string& reply) {
-  const std::optional<std::uint16_t> port = ParseEpsvPort(reply);
-  if (!port) {
-    host_.AppendLog("The reply to EPSV names no data port!!\r\n");
-    return Fail();
-  }
-  OpenDataConnection(*port);
-}
+void FtpSession::EpsvAccepted(const std::string& reply) { OpenDataConnection(ParseEpsvPort(reply), "EPSV"); }
 
 // PASV when the server does not know EPSV (500, 502), and over IPv4 after any
 // refusal; over IPv6 any other refusal ends the session.
@@ -223,18 +216,17 @@ void FtpSession::EpsvRefused(const std::string& reply) {
 
 // The address in the reply is not followed: it is often a private address of
 // the server's side, and following it would let the server send us to any host.
-void FtpSession::PasvAccepted(const std::string& reply) {
-  const std::optional<std::uint16_t> port = ParsePasvPort(reply);
-  if (!port) {
-    host_.AppendLog("The reply to PASV names no data port!!\r\n");
+void FtpSession::PasvAccepted(const std::string& reply) { OpenDataConnection(ParsePasvPort(reply), "PASV"); }
+
+// The data connection to the control connection's peer at the port that the
+// reply to command named, waiting (with the window's messages dispatched)
+// until it is up; then "stor".
+void FtpSession::OpenDataConnection(std::optional<std::uint16_t> namedPort, const char* command) {
+  if (!namedPort) {
+    host_.AppendLog(std::string("The reply to ") + command + " names no data port!!\r\n");
     return Fail();
   }
-  OpenDataConnection(*port);
-}
-
-// The data connection to the control connection's peer, waiting (with the
-// window's messages dispatched) until it is up; then "stor".
-void FtpSession::OpenDataConnection(std::uint16_t port) {
+  const std::uint16_t port = *namedPort;
   state_ = State::Stor;
   const unsigned generation = generation_;
   const int error = g_ServerConn.ConnectData(port);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "notify/server_session.h"
@@ -79,7 +80,7 @@ class FtpSession : public ServerSession {
   void EpsvAccepted(const std::string& reply);
   void EpsvRefused(const std::string& reply);
   void PasvAccepted(const std::string& reply);
-  void OpenDataConnection(std::uint16_t port);
+  void OpenDataConnection(std::optional<std::uint16_t> namedPort, const char* command);
   void SendStor(const std::string& reply);
   void SendStor();
   void Upload(const std::string& reply);
