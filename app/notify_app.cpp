@@ -10,6 +10,7 @@
 #include "platform/session_end.h"
 #include "platform/tray.h"
 #include "platform/types.h"
+#include "settings/settings_io.h"
 #include "ui/main_dlg.h"
 
 int CNotifyApp::InitInstance() {
@@ -22,7 +23,11 @@ int CNotifyApp::InitInstance() {
     return FALSE;
   }
 
+  // A first start on this machine: the settings file that the program will
+  // write is a new user's, with the defaults that suit one.
+  const bool newSettingsFile = !settings::SettingsFileExists();
   CMainDlg dlg;
+  if (newSettingsFile) settings::ApplyNewFileDefaults(dlg);
   m_pMainWnd = &dlg;
   dlg.SetMainWindow();
   ResidentTransfer transfers(dlg);

@@ -21,15 +21,30 @@ void CloseSocket(SOCKET& s) {
 
 int CNetConn::Connect(const std::string& address, int port) {
   CloseSocket(m_sockCtrl);  // one server connection at a time
-  m_sockCtrl = platform::socket();
+  const std::uint16_t networkPort = platform::HostToNetwork16(static_cast<std::uint16_t>(port));
+  platform::SOCKADDR_INET v6;
+  // Anything that is no IPv6 address goes the IPv4 way, as it always did.
+  const bool ipv6 = platform::inet_addr(address.c_str()) == INADDR_NONE && platform::ParseAddress(address, v6) &&
+                    v6.family == 6;
+  m_sockCtrl = platform::socket(ipv6 ? 6 : 4);
   platform::WSAAsyncSelect(m_sockCtrl, m_hWndOwner, WM_SOCKET_EVENT,
                            platform::kFdRead | platform::kFdWrite | platform::kFdConnect);
-  m_addr.sin_port = platform::HostToNetwork16(static_cast<std::uint16_t>(port));
-  m_addr.sin_addr = platform::inet_addr(address.c_str());
   // Its completion arrives as FD_CONNECT, which is not acted on.
-  platform::connect(m_sockCtrl, m_addr);
+  if (ipv6) {
+    v6.port = networkPort;
+    platform::connect(m_sockCtrl, v6);
+  } else {
+    m_addr.sin_port = networkPort;
+    m_addr.sin_addr = platform::inet_addr(address.c_str());
+    platform::connect(m_sockCtrl, m_addr);
+  }
   platform::setsockopt(m_sockCtrl, platform::SocketOption::OobInline, 1);
   return 1;
+}
+
+bool CNetConn::IsControlIpv6() const {
+  platform::SOCKADDR_INET local;
+  return platform::getsockname(m_sockCtrl, local) == 0 && local.family == 6;
 }
 
 void CNetConn::SendCommand(std::string_view command, std::string_view argument) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "net/net_conn.h"
+#include "notify/passive_reply.h"
 #include "notify/run_templates.h"
 #include "notify/server_address.h"
 #include "notify/template_expand.h"
@@ -13,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/tls.h"
 #include "settings/globals.h"
 #include "settings/keys.h"
 #include "settings/main_settings.h"
@@ -27,12 +29,21 @@ std::uint32_t g_hLookupFtp = 0;
 
 // The state table: for each state the reply classes it accepts and the action.
 const StepRow<FtpSession, State> FtpSession::kSteps[] = {
-    {State::Greeting, 2, &FtpSession::SendUser},
+    {State::Greeting, 2, &FtpSession::Greeted},
+    {State::AuthTls, 2, &FtpSession::BeginTls},
+    {State::AuthTls, 4, &FtpSession::AuthTlsRefused},
+    {State::AuthTls, 5, &FtpSession::AuthTlsRefused},
     {State::User, 2, &FtpSession::LoggedInWithoutPassword},
     {State::User, 3, &FtpSession::SendPass},
-    {State::Pass, 2, &FtpSession::SendCwd},
+    {State::Pass, 2, &FtpSession::LoggedIn},
+    {State::Pbsz, 2, &FtpSession::SendProt},
+    {State::Prot, 2, &FtpSession::SendCwd},
     {State::Cwd, 2, &FtpSession::SendType},
     {State::Type, 2, &FtpSession::NextFile},
+    {State::Epsv, 2, &FtpSession::EpsvAccepted},
+    {State::Epsv, 4, &FtpSession::EpsvRefused},
+    {State::Epsv, 5, &FtpSession::EpsvRefused},
+    {State::Pasv, 2, &FtpSession::PasvAccepted},
     {State::Port, 2, &FtpSession::SendStor},
     {State::Stor, 1, &FtpSession::Upload},
     {State::FileDone, 2, &FtpSession::NextFile},
@@ -42,13 +53,73 @@ const StepRow<FtpSession, State> FtpSession::kSteps[] = {
 FtpSession::FtpSession(TransferRun& run, TransferHost& host, MainSettings& settings)
     : ServerSession(run, host, settings, RESULT_FTP_FAILED) {}
 
+namespace {
+
+// The log line that names the session's mode and security; none for the old
+// dialogue (active mode in clear text), whose log stays as it was.
+std::string ModeLine(int passive, int security) {
+  if (passive == 0 && security == 0) return {};
+  static const char* const kSecurity[] = {"no encryption", "explicit FTPS (AUTH TLS)", "implicit FTPS"};
+  return std::string(passive != 0 ? "Passive" : "Active") + " mode, " + kSecurity[security] + ".\r\n";
+}
+
+std::string ErrorText(int error) {
+  switch (error) {
+    case WSAECONNREFUSED: return "connection refused";
+    case WSAETIMEDOUT: return "timed out";
+    case WSAENETUNREACH:
+    case WSAEHOSTUNREACH: return "no route to the server";
+    case WSAEINTR: return "cancelled";
+    default: return "error " + std::to_string(error);
+  }
+}
+
+}  // namespace
+
 void FtpSession::Start() {
   Reset();
   g_bFtpActive = 1;
   state_ = State::Greeting;
+  passive_ = settings_.m_bFtpPassive != 0 ? 1 : 0;
+  security_ = settings_.m_nFtpSecurity >= 0 && settings_.m_nFtpSecurity <= 2 ? settings_.m_nFtpSecurity : 0;
   host_.SetTimeoutTimer(TransferTimeoutMs(g_nTimeoutSec));
   host_.ShowStatus(Sjis("FTP接続中"));
-  Open(settings_.m_strFtpServer, kFtpPort, g_hLookupFtp, "Starting FTP Connection.\r\n");
+  const std::string mode = ModeLine(passive_, security_);
+  if (!mode.empty()) host_.AppendLog(mode);
+  Open(settings_.m_strFtpServer, security_ == 2 ? kFtpsPort : kFtpPort, g_hLookupFtp, "Starting FTP Connection.\r\n");
+}
+
+void FtpSession::OnConnect() {
+  if (security_ == 2) SecureConnection();
+}
+
+// The handshake on the control connection: after "AUTH TLS", or at once with
+// TLS from the first byte (the greeting then comes through it).
+void FtpSession::SecureConnection() {
+  if (state_ != State::Greeting) state_ = State::Handshake;
+  StartControlTls(settings_.m_strFtpCertificate);
+}
+
+void FtpSession::OnTlsEnded(int error) {
+  if (state_ != State::Handshake && state_ != State::Greeting) return;
+  if (!ControlTlsSecured(error)) return;
+  tlsActive_ = true;
+  if (state_ == State::Handshake) SendUser(std::string());
+}
+
+// The greeting: the login, after "AUTH TLS" when FTPS is set; the account
+// and the password never go out in clear then.
+void FtpSession::Greeted(const std::string& reply) {
+  if (security_ == 0 || tlsActive_) return SendUser(reply);
+  state_ = State::AuthTls;
+  g_ServerConn.SendCommand("AUTH TLS", "");
+}
+
+void FtpSession::BeginTls(const std::string&) { SecureConnection(); }
+
+void FtpSession::AuthTlsRefused(const std::string&) {
+  host_.AppendLog("The server refused encryption (AUTH TLS)!!\r\n");
+  Fail();
 }
 
 void FtpSession::OnResolved() {
@@ -78,16 +149,29 @@ void FtpSession::SendUser(const std::string&) {
   host_.ShowStatus(Sjis("FTP認証中"));
 }
 
-// Logged in without a password: on to the directory with this reply, which
-// the counter then counts as the reply to "pass".
+// Logged in without a password: on with this reply, which the counter then
+// counts as the reply to "pass".
 void FtpSession::LoggedInWithoutPassword(const std::string& reply) {
   g_nFtpStep = 3;
-  SendCwd(reply);
+  LoggedIn(reply);
 }
 
 void FtpSession::SendPass(const std::string&) {
   state_ = State::Pass;
   g_ServerConn.SendCommand("pass", settings_.m_strFtpPassword);
+}
+
+// With FTPS the data connections are protected too (RFC 4217), which the
+// server takes only after the login.
+void FtpSession::LoggedIn(const std::string& reply) {
+  if (!tlsActive_) return SendCwd(reply);
+  state_ = State::Pbsz;
+  g_ServerConn.SendCommand("PBSZ 0", "");
+}
+
+void FtpSession::SendProt(const std::string&) {
+  state_ = State::Prot;
+  g_ServerConn.SendCommand("PROT P", "");
 }
 
 void FtpSession::SendCwd(const std::string&) {
@@ -106,20 +190,68 @@ void FtpSession::NextFile(const std::string&) {
   const int k = g_nItemIndex;
   if (ListEntry(k).empty()) return SendQuit();
   host_.ShowStatus(Sjis("ﾌｧｲﾙ") + std::to_string(k + 1) + Sjis("転送中"));
+  if (passive_ != 0) {
+    state_ = State::Epsv;
+    g_ServerConn.SendCommand("EPSV", "");
+    return;
+  }
   state_ = State::Port;
   g_ServerConn.SendPort();
 }
 
-// "stor" with the remote name of file k + 1: "First Filename" for the first
-// file, the list entry for the others. Returns when the server has connected to
-// the data port, or the wait was cancelled.
+void FtpSession::EpsvAccepted(const std::string& reply) { OpenDataConnection(ParseEpsvPort(reply), "EPSV"); }
+
+// PASV when the server does not know EPSV (500, 502), and over IPv4 after any
+// refusal; over IPv6 any other refusal ends the session.
+void FtpSession::EpsvRefused(const std::string& reply) {
+  const bool unknown = reply.compare(0, 3, "500") == 0 || reply.compare(0, 3, "502") == 0;
+  if (!unknown && g_ServerConn.IsControlIpv6()) {
+    host_.AppendLog("The server refused passive mode (EPSV)!!\r\n");
+    return Fail();
+  }
+  host_.AppendLog("EPSV refused, trying PASV.\r\n");
+  state_ = State::Pasv;
+  g_ServerConn.SendCommand("PASV", "");
+}
+
+// The address in the reply is not followed: it is often a private address of
+// the server's side, and following it would let the server send us to any host.
+void FtpSession::PasvAccepted(const std::string& reply) { OpenDataConnection(ParsePasvPort(reply), "PASV"); }
+
+// The data connection to the control connection's peer at the port that the
+// reply to command named, waiting (with the window's messages dispatched)
+// until it is up; then "stor".
+void FtpSession::OpenDataConnection(std::optional<std::uint16_t> namedPort, const char* command) {
+  if (!namedPort) {
+    host_.AppendLog(std::string("The reply to ") + command + " names no data port!!\r\n");
+    return Fail();
+  }
+  const std::uint16_t port = *namedPort;
+  state_ = State::Stor;
+  const unsigned generation = generation_;
+  const int error = g_ServerConn.ConnectData(port);
+  if (generation_ != generation || state_ != State::Stor) return;  // cancelled meanwhile
+  if (error != 0) {
+    host_.AppendLog("Data connection to port " + std::to_string(port) + " failed: " + ErrorText(error) + "!!\r\n");
+    return Fail();
+  }
+  SendStor();
+}
+
 void FtpSession::SendStor(const std::string&) {
+  state_ = State::Stor;
+  SendStor();
+}
+
+// "stor" with the remote name of file k + 1: "First Filename" for the first
+// file, the list entry for the others. In active mode it returns when the
+// server has connected to the data port, or the wait was cancelled.
+void FtpSession::SendStor() {
   const int k = g_nItemIndex;
   const std::string remoteName =
       k == 0 ? platform::GetPrivateProfileString(settings::kExtendOption, settings::kFirstFilename, "index.html",
                                                  settings::kFirstFilenameBuffer, settings::kSettingsFile)
              : ListEntry(k);
-  state_ = State::Stor;
   g_ServerConn.SendStor(remoteName);
 }
 
@@ -139,11 +271,33 @@ void FtpSession::Upload(const std::string&) {
   }
   const std::size_t zero = bytes->find('\0');
   if (zero != std::string::npos) bytes->resize(zero);
-  state_ = State::FileDone;
   const unsigned generation = generation_;
+  if (tlsActive_ && !SecureDataConnection()) return;
+  if (generation_ != generation) return;  // cancelled during the handshake
+  state_ = State::FileDone;
   g_ServerConn.SendData(ExpandTemplate(*bytes, run_.PublishedAddress(), run_.PublishedIpv6Address()), 1);
   // A cancel during the upload has reset the session: it has no next file.
   if (generation_ == generation && state_ == State::FileDone) ++g_nItemIndex;
+}
+
+// TLS on the data connection, resuming the control connection's session;
+// false (the session failed, or was cancelled) when it did not come up.
+bool FtpSession::SecureDataConnection() {
+  const unsigned generation = generation_;
+  const int error = g_ServerConn.SecureData(ServerHost(), settings_.m_strFtpCertificate);
+  if (generation_ != generation) return false;
+  if (error != 0) {
+    const std::string why = platform::TlsError(g_ServerConn.m_sockData);
+    host_.AppendLog("TLS handshake on the data connection failed: " + (why.empty() ? ErrorText(error) : why) +
+                    "!!\r\n");
+    g_ServerConn.CloseData();
+    Fail();
+    return false;
+  }
+  if (!platform::IsTlsResumed(g_ServerConn.m_sockData)) {
+    host_.AppendLog("The data connection did not resume the control connection's TLS session.\r\n");
+  }
+  return true;
 }
 
 // The reply to "quit", after the normal end or a refusal.
@@ -179,6 +333,7 @@ void FtpSession::Reset() {
   }
   ++generation_;
   state_ = State::Idle;
+  tlsActive_ = false;
   g_nItemIndex = 0;
   g_nFtpStep = 0;
   g_bFtpActive = 0;

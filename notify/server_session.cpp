@@ -5,12 +5,14 @@
 #include "notify/server_address.h"
 #include "notify/transfer_host.h"
 #include "notify/transfer_run.h"
+#include "platform/tls.h"
 
 void ServerSession::Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine) {
   const ServerAddress server = SplitServerAddress(setting, defaultPort);
   port_ = server.port;
   serverHost_ = server.host;
-  handle = g_ServerConn.Lookup(server.host);
+  addressIndex_ = -1;  // a numeric address: no list of addresses to try
+  handle = g_ServerConn.LookupServer(server.host);
   if (handle == 0) {
     host_.AppendLog(startLine);
     g_ServerConn.Connect(server.host, server.port);
@@ -23,13 +25,44 @@ bool ServerSession::ConnectToResolved(const char* startLine) {
   const std::string address = g_ServerConn.GetAddressText(0);
   if (address == kAddressNotDefined) return false;
   host_.AppendLog(startLine);
+  addressIndex_ = 0;
   g_ServerConn.Connect(address, port_);
   OnConnect();
   return true;
 }
 
+bool ServerSession::ConnectToNextAddress() {
+  if (addressIndex_ < 0) return false;
+  const std::string failed = g_ServerConn.GetAddressText(addressIndex_);
+  const std::string next = g_ServerConn.GetAddressText(addressIndex_ + 1);
+  if (next == kAddressNotDefined) return false;
+  ++addressIndex_;
+  host_.AppendLog("Can't connect to " + failed + ", trying " + next + ".\r\n");
+  g_ServerConn.Connect(next, port_);
+  OnConnect();
+  return true;
+}
+
+void ServerSession::StartControlTls(const std::string& pinnedSha256) {
+  platform::TlsOptions options;
+  options.serverName = ServerHost();
+  options.pinnedSha256 = pinnedSha256;
+  if (platform::StartTls(g_ServerConn.m_sockCtrl, options) != 0) {
+    const std::string why = platform::TlsError(g_ServerConn.m_sockCtrl);
+    Abort("TLS could not be started" + (why.empty() ? std::string() : ": " + why) + "!!\r\n");
+  }
+}
+
+bool ServerSession::ControlTlsSecured(int error) {
+  if (error == 0) return true;
+  Abort("TLS handshake failed: " + platform::TlsError(g_ServerConn.m_sockCtrl) + "!!\r\n");
+  return false;
+}
+
 void ServerSession::OnConnectionLost(ConnectionLoss why) {
   if (Quitting()) return EndSession();
+  // A connection that never came up: the server's next address, if it has one.
+  if (why == ConnectionLoss::ConnectFailed && ConnectToNextAddress()) return;
   Abort(ConnectionLossLine(why));
 }
 

@@ -64,11 +64,19 @@ class ServerSession {
   // Looks up the server setting ("host" or "host:port") into handle, or
   // connects at once when it is a dotted address.
   void Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine);
-  // A lookup's completion: connects to the address found; false when none was.
+  // A lookup's completion: connects to the first address found; false when
+  // none was. A connection that does not come up goes on to the next address
+  // (the resolver's order) within the session's time-out.
   bool ConnectToResolved(const char* startLine);
   // After each connect: a session that secures its connection from the start
   // begins its handshake here.
   virtual void OnConnect() {}
+  // Starts TLS on the control connection, verified against the server's name
+  // or the pinned fingerprint; when it cannot start, the session fails at once.
+  void StartControlTls(const std::string& pinnedSha256);
+  // The end of that handshake: true when secured; otherwise the session has
+  // failed with the reason in the log.
+  bool ControlTlsSecured(int error);
   // The server's name as the setting gives it (for TLS: the name to verify).
   const std::string& ServerHost() const { return serverHost_; }
   // The reply into the log: at most kLogReplyLimit bytes of it, with a line
@@ -81,6 +89,11 @@ class ServerSession {
   const int failureFlag_;
 
  private:
+  // After a connection that never came up: the next address of the lookup;
+  // false when there is none (or the setting was an address).
+  bool ConnectToNextAddress();
+
   int port_ = 0;  // the server's port: the setting's, else the session's default
+  int addressIndex_ = -1;  // the lookup's address being tried; -1 without a lookup
   std::string serverHost_;
 };

@@ -19,7 +19,6 @@
 #include "notify/smtp_capabilities.h"
 #include "platform/sasl.h"
 #include "platform/sockets.h"
-#include "platform/tls.h"
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "settings/main_settings.h"
@@ -76,20 +75,13 @@ void SmtpSession::OnConnect() {
 // The handshake on the connection: after "STARTTLS", or at once with TLS
 // from the start (the greeting then comes through it).
 void SmtpSession::SecureConnection() {
-  platform::TlsOptions options;
-  options.serverName = ServerHost();
-  options.pinnedSha256 = settings_.m_strMailCertificate;
   if (state_ != State::Greeting) state_ = State::Handshake;
-  if (platform::StartTls(g_ServerConn.m_sockCtrl, options) != 0) {
-    Abort("TLS could not be started!!\r\n");
-  }
+  StartControlTls(settings_.m_strMailCertificate);
 }
 
 void SmtpSession::OnTlsEnded(int error) {
   if (state_ != State::Handshake && state_ != State::Greeting) return;
-  if (error != 0) {
-    return Abort("TLS handshake failed: " + platform::TlsError(g_ServerConn.m_sockCtrl) + "!!\r\n");
-  }
+  if (!ControlTlsSecured(error)) return;
   tlsActive_ = true;
   if (state_ == State::Handshake) SendEhlo();  // capabilities afresh, inside TLS
 }
@@ -134,9 +126,10 @@ void SmtpSession::SendEhlo() {
   platform::gethostname(name, sizeof name);
   std::string client = name;
   if (client.find('.') == std::string::npos) {
-    platform::SOCKADDR_IN local{};
+    platform::SOCKADDR_INET local;
     platform::getsockname(g_ServerConn.m_sockCtrl, local);
-    client = std::string("[") + platform::inet_ntoa(local.sin_addr) + "]";
+    // RFC 5321's address literal: "[a.b.c.d]" or "[IPv6:...]".
+    client = std::string(local.family == 6 ? "[IPv6:" : "[") + platform::AddressText(local) + "]";
   }
   state_ = State::Ehlo;
   g_ServerConn.SendCommand("EHLO", client);

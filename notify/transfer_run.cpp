@@ -278,7 +278,11 @@ void TransferRun::OnConnectionLost(ConnectionLoss why) {
 }
 
 void TransferRun::OnTlsEnded(int error) {
-  if (g_bSmtpActive != 0) smtp_.OnTlsEnded(error);
+  if (g_bFtpActive != 0) {
+    ftp_.OnTlsEnded(error);
+  } else if (g_bSmtpActive != 0) {
+    smtp_.OnTlsEnded(error);
+  }
 }
 
 void TransferRun::Abandon() {

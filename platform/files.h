@@ -13,6 +13,8 @@ namespace platform::files {
 
 // The native path for a CP932 file name.
 std::string NativePath(std::string_view cp932Name);
+// Whether a file (of any kind) of that name exists, in any letter case.
+bool FileExists(std::string_view cp932Name);
 
 // The current directory, as CP932 text, and as a native path (to restore it).
 std::string GetCurrentDirectory();

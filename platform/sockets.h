@@ -1,13 +1,15 @@
 // The sockets service as the program expects it: start-up with a description of
 // the implementation, the host name, dotted-address conversion, asynchronous
-// host-name lookups reported to a window as a message, and IPv4 stream sockets
+// host-name lookups reported to a window as a message, and IPv4 and IPv6 stream sockets
 // whose readiness is reported to a window as a message, with the two blocking
 // waits (accept, and send on a blocking socket) as waits that keep dispatching
 // the GUI thread's messages and that can be cancelled.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 
@@ -59,6 +61,22 @@ struct SOCKADDR_IN {
   std::uint32_t sin_addr = 0;
 };
 
+// An IPv4 or an IPv6 socket address (the servers' sockets take either): port
+// and address in network byte order; an IPv4 address fills the first 4 bytes.
+struct SOCKADDR_INET {
+  int family = 4;  // 4 or 6
+  std::uint16_t port = 0;
+  std::array<unsigned char, 16> addr{};
+
+  bool SameHost(const SOCKADDR_INET& other) const { return family == other.family && addr == other.addr; }
+};
+
+// A numeric IPv4 (dotted) or IPv6 address text into address (port 0); false
+// when the text is neither.
+bool ParseAddress(const std::string& text, SOCKADDR_INET& address);
+// The address's numeric text: dotted for IPv4, RFC 5952's form for IPv6.
+std::string AddressText(const SOCKADDR_INET& address);
+
 // shutdown's directions.
 constexpr int SD_RECEIVE = 0;
 constexpr int SD_SEND = 1;
@@ -99,6 +117,11 @@ const char* inet_ntoa(std::uint32_t address);
 std::uint32_t WSAAsyncGetHostByName(Window* owner, unsigned int message, const char* name, char* buf,
                                     int buflen);
 
+// The same for a server's name: its IPv6 and IPv4 addresses in the resolver's
+// order, written as the entry of both families (platform/host_entry.h). The
+// machine's own name gives its adapters' IPv4 addresses, as above.
+std::uint32_t WSAAsyncGetAddrInfo(Window* owner, unsigned int message, const char* name, char* buf, int buflen);
+
 // Drops a pending lookup: it writes nothing and posts nothing. 0 when it was
 // pending, -1 otherwise.
 int WSACancelAsyncRequest(std::uint32_t handle);
@@ -136,6 +159,8 @@ constexpr long kFdConnect = 0x10;
 
 // A TCP stream socket over IPv4, blocking; INVALID_SOCKET on failure.
 SOCKET socket();
+// The same over IPv4 (family 4) or IPv6 (family 6).
+SOCKET socket(int family);
 int closesocket(SOCKET s);
 
 // Asynchronous notifications (see above); events 0 stops them, and the socket
@@ -152,10 +177,17 @@ int listen(SOCKET s, int backlog);
 int getsockname(SOCKET s, SOCKADDR_IN& local);
 int getpeername(SOCKET s, SOCKADDR_IN& peer);
 int setsockopt(SOCKET s, SocketOption option, int value);
+// The same calls with an address of either family; the IPv4 forms above fail
+// on an IPv6 socket.
+int connect(SOCKET s, const SOCKADDR_INET& to);
+int bind(SOCKET s, const SOCKADDR_INET& local);
+int getsockname(SOCKET s, SOCKADDR_INET& local);
+int getpeername(SOCKET s, SOCKADDR_INET& peer);
 
 // The next connection to a listening socket, blocking like the other calls;
 // peer (when given) receives its remote end. The new socket is blocking.
 SOCKET accept(SOCKET s, SOCKADDR_IN* peer = nullptr);
+SOCKET accept(SOCKET s, SOCKADDR_INET* peer);
 
 // The number of bytes sent (all of them, unless the wait was cancelled or the
 // connection failed), or SOCKET_ERROR. A peer that has gone away gives an error,

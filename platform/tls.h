@@ -5,7 +5,7 @@
 // dispatching messages, and a cancel or the socket's close ends the wait).
 // TLS 1.2 at least, the system's trust store, the server's name (or address)
 // verified, or instead an optional pinned SHA-256 certificate fingerprint for a
-// self-signed server.
+// self-signed server; a connection may resume the session of another one.
 #pragma once
 
 #include <string>
@@ -27,6 +27,9 @@ struct TlsOptions {
   // When set (hexadecimal, colons allowed, any case): the certificate must have
   // this SHA-256 fingerprint, which replaces the chain and name checks.
   std::string pinnedSha256;
+  // When set: a socket whose TLS is up (an FTPS control connection); this
+  // connection offers to resume its session, as FTPS data connections must.
+  SOCKET resumeSessionOf = INVALID_SOCKET;
 };
 
 // Whether pin is a SHA-256 fingerprint as TlsOptions::pinnedSha256 takes it.
@@ -49,6 +52,8 @@ std::string TlsError(SOCKET s);
 
 // Whether s carries TLS (its handshake has succeeded).
 bool IsTlsActive(SOCKET s);
+// Whether the handshake on s resumed the session it offered (resumeSessionOf).
+bool IsTlsResumed(SOCKET s);
 
 // More of the same service:
 // - Exactly one kFdTls follows a StartTls that returned 0, unless the socket is

@@ -17,6 +17,10 @@ struct MainSettings {
   std::string m_strFtpDir;
   std::string m_strStartHtml;
   std::string m_strEndHtml;
+  // The FTP data connection and security; the defaults speak the old dialogue.
+  int m_bFtpPassive = 0;            // "Passive": 0 active ("port"), 1 passive (EPSV, else PASV)
+  int m_nFtpSecurity = 0;           // "FTP Security": 0 none, 1 explicit FTPS (AUTH TLS), 2 implicit FTPS
+  std::string m_strFtpCertificate;  // "FTP Certificate": a pinned SHA-256 fingerprint, or empty
   std::string m_strSmtpServer;
   std::string m_strStartText;
   std::string m_strEndText;

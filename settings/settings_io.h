@@ -14,4 +14,12 @@ void LoadSettings(MainSettings& s);
 // SaveSettings; the caller has read the controls and refreshed g_rcMain).
 void WriteSettings(const MainSettings& s);
 
+// Whether the settings file exists in the current directory.
+bool SettingsFileExists();
+
+// The values that a settings file made by the program itself, where none
+// existed, starts with instead of the old defaults: passive mode, which is
+// what works for a new user behind a router or a carrier's NAT.
+void ApplyNewFileDefaults(MainSettings& s);
+
 }  // namespace settings

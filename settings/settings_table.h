@@ -63,6 +63,9 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kFtpOption,    "Trancefer directory", Kind::Text,     0,  &MainSettings::m_strFtpDir},
   {kFtpOption,    "HTML filename",       Kind::Text,     0,  &MainSettings::m_strStartHtml},
   {kFtpOption,    "HTML filename2",      Kind::Text,     0,  &MainSettings::m_strEndHtml},
+  {kFtpOption,    "Passive",             Kind::Int,      0,  &MainSettings::m_bFtpPassive, Save::Yes, 2},
+  {kFtpOption,    "FTP Security",        Kind::Int,      0,  &MainSettings::m_nFtpSecurity, Save::Yes, 3},
+  {kFtpOption,    "FTP Certificate",     Kind::Text,     0,  &MainSettings::m_strFtpCertificate},
 
   {kMailOption,   "Mail server address", Kind::Text,     0,  &MainSettings::m_strSmtpServer},
   {kMailOption,   "Mail Check",          Kind::Int,      0,  &MainSettings::m_bMail},

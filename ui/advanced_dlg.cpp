@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "platform/tls.h"
 #include "ui/control_ids.h"
+#include "ui/ddx_index.h"
 
 using namespace platform;
 using platform::text::Sjis;
@@ -13,16 +14,6 @@ namespace {
 
 // The items of list 1070, in the order of the "Mail Security" values.
 constexpr const char* kSecurityTexts[] = {"なし", "STARTTLS", "SSL/TLS"};
-
-// A drop-down list exchanged by the index of its selection (none reads as 0).
-void DDX_CBIndex(DataExchange& dx, int id, int& index) {
-  Control list = dx.m_pDlg->GetDlgItem(id);
-  if (dx.m_bSaveAndValidate) {
-    index = list.GetCurSel() < 0 ? 0 : list.GetCurSel();
-  } else {
-    list.SetCurSel(index);
-  }
-}
 
 }  // namespace
 
@@ -44,6 +35,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strEchoUrl(settings.m_strEchoUrl),
       m_bIpv6Temporary(settings.m_bIpv6Temporary),
       m_settings(settings) {
+  LoadFtpGroup();
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
       OnCommand(IDC_ADV_URL_CHECK, [this] { OnUrlCheck(); }),
@@ -67,12 +59,14 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   ExchangeChangeGroup(dx);
   DDX_CBIndex(dx, IDC_ADV_ADDRESS_SOURCE, m_nAddressSource);
   ExchangeAddressGroup(dx);
+  ExchangeFtpGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
   Control security = GetDlgItem(IDC_ADV_MAIL_SECURITY);
   for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
   InitAddressGroup();
+  InitFtpGroup();
   Dialog::OnInitDialog();
   FillUpdateList();
   OnAuthCheck();
@@ -106,6 +100,7 @@ void CAdvancedDlg::OnOK() {
   }
   if (!ChangeGroupValid()) return;
   if (!CheckAddressGroup()) return;
+  if (!CheckFtpGroup()) return;
   if (!ApplyLoginStart()) return;
   ApplyChangeGroup();
   m_settings.m_nMailSecurity = m_nMailSecurity;
@@ -116,6 +111,7 @@ void CAdvancedDlg::OnOK() {
   m_settings.m_strMailCertificate = m_strMailCertificate;
   ApplyUrlOption();
   ApplyAddressGroup();
+  ApplyFtpGroup();
   EndDialog(IDOK);
 }
 

@@ -7,7 +7,9 @@
 // settings. Its start group's check box shows whether the desktop's autostart
 // entry exists; OK writes or removes the entry (the file is the setting, so
 // nothing of it goes into the settings file), refusing to close when that
-// fails. Its URL update group holds the option "URL更新" and the editor of the
+// fails. Its FTP group holds passive mode, the security of the FTP
+// connections and their pinned certificate fingerprint (ui/advanced_dlg_ftp.cpp).
+// Its URL update group holds the option "URL更新" and the editor of the
 // update list. Its published-address group chooses the adapter or the public
 // address, the methods that find the public one and their servers, and
 // whether a temporary IPv6 address may be published; OK refuses unknown
@@ -47,6 +49,9 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strStunServer;       // edit 1092
   std::string m_strEchoUrl;          // edit 1093
   int m_bIpv6Temporary;              // check box 1094
+  int m_bFtpPassive = 0;             // check box 1080
+  int m_nFtpSecurity = 0;            // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
+  std::string m_strFtpCertificate;   // edit 1082
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -74,5 +79,12 @@ class CAdvancedDlg : public platform::Dialog {
   void ExchangeAddressGroup(platform::DataExchange& dx);
   bool CheckAddressGroup();
   void ApplyAddressGroup();
+  // The FTP group: copies of the members, their items, their exchange, OK's
+  // check (false after telling what is wrong) and the values put back.
+  void LoadFtpGroup();
+  void InitFtpGroup();
+  void ExchangeFtpGroup(platform::DataExchange& dx);
+  bool CheckFtpGroup();
+  void ApplyFtpGroup();
   MainSettings& m_settings;
 };

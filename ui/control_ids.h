@@ -69,6 +69,10 @@ constexpr int IDC_ADV_URL_DELETE = 1114;
 // The advanced settings, start group.
 constexpr int IDC_ADV_LOGIN_START = 1076;       // ログイン時に起動
 
+// The advanced settings, FTP group (FTP転送).
+constexpr int IDC_ADV_FTP_PASSIVE = 1080;       // パッシブモード
+constexpr int IDC_ADV_FTP_SECURITY = 1081;      // なし / FTPS (AUTH TLS) / FTPS (暗黙のTLS)
+constexpr int IDC_ADV_FTP_CERTIFICATE = 1082;   // a pinned SHA-256 fingerprint
 // The advanced settings, published-address group (公開するアドレス).
 constexpr int IDC_ADV_ADDRESS_SOURCE = 1090;    // アダプタのアドレス / グローバルアドレス
 constexpr int IDC_ADV_ADDRESS_METHODS = 1091;   // upnp;natpmp;stun;http

@@ -27,6 +27,7 @@ struct Request {
   unsigned int message;
   unsigned char* buf;
   std::size_t buflen;
+  bool server;  // both families (WSAAsyncGetAddrInfo)
 };
 
 class LookupReceiver;
@@ -56,7 +57,20 @@ class LookupReceiver : public QObject {
   }
 };
 
-void Complete(std::uint32_t handle, const std::optional<ResolvedHost>& host) {
+// What a worker found: the own name's IPv4 entry or a server's of both families.
+struct Found {
+  std::optional<ResolvedHost> host;
+  std::optional<ResolvedServer> server;
+};
+
+std::size_t WriteFound(const Request& request, const Found& found) {
+  if (found.server) {
+    return WriteServerHostEntry(request.buf, request.buflen, found.server->officialName, found.server->addresses);
+  }
+  return WriteHostEntry(request.buf, request.buflen, found.host->officialName, found.host->addresses);
+}
+
+void Complete(std::uint32_t handle, const Found& found) {
   Request request;
   {
     LookupTable& t = Table();
@@ -68,20 +82,25 @@ void Complete(std::uint32_t handle, const std::optional<ResolvedHost>& host) {
   }
   UINT error = WSAHOST_NOT_FOUND;
   std::size_t needed = 0;
-  if (host) {
-    needed = WriteHostEntry(request.buf, request.buflen, host->officialName, host->addresses);
+  if (found.host || found.server) {
+    needed = WriteFound(request, found);
     error = needed == 0 ? WSAENOBUFS : 0;
   }
   request.owner->PostMessage(request.message, handle, MAKELPARAM(static_cast<UINT>(needed), error));
 }
 
-void Work(std::uint32_t handle, std::string name) {
-  std::optional<ResolvedHost> host = ResolveHost(name);
+void Work(std::uint32_t handle, std::string name, bool server) {
+  Found found;
+  if (server) {
+    found.server = ResolveServer(name);
+  } else {
+    found.host = ResolveHost(name);
+  }
   LookupTable& t = Table();
   std::lock_guard lock(t.mutex);
   if (t.receiver == nullptr) return;
   QMetaObject::invokeMethod(
-      t.receiver, [handle, host = std::move(host)] { Complete(handle, host); }, Qt::QueuedConnection);
+      t.receiver, [handle, found = std::move(found)] { Complete(handle, found); }, Qt::QueuedConnection);
 }
 
 std::uint32_t NextHandle(LookupTable& t) {
@@ -91,10 +110,8 @@ std::uint32_t NextHandle(LookupTable& t) {
   return t.lastHandle;
 }
 
-}  // namespace
-
-std::uint32_t WSAAsyncGetHostByName(Window* owner, unsigned int message, const char* name, char* buf,
-                                    int buflen) {
+std::uint32_t StartLookup(Window* owner, unsigned int message, const char* name, char* buf, int buflen,
+                          bool server) {
   QCoreApplication* app = QCoreApplication::instance();
   if (owner == nullptr || name == nullptr || buf == nullptr || buflen <= 0 || app == nullptr) return 0;
   if (QThread::currentThread() != app->thread()) return 0;  // the receiver must live on the GUI thread
@@ -103,14 +120,25 @@ std::uint32_t WSAAsyncGetHostByName(Window* owner, unsigned int message, const c
   if (t.receiver == nullptr) t.receiver = new LookupReceiver(app);
   const std::uint32_t handle = NextHandle(t);
   t.pending[handle] = Request{owner, message, reinterpret_cast<unsigned char*>(buf),
-                              static_cast<std::size_t>(buflen)};
+                              static_cast<std::size_t>(buflen), server};
   try {
-    std::thread(Work, handle, std::string(name)).detach();
+    std::thread(Work, handle, std::string(name), server).detach();
   } catch (const std::system_error&) {
     t.pending.erase(handle);
     return 0;
   }
   return handle;
+}
+
+}  // namespace
+
+std::uint32_t WSAAsyncGetHostByName(Window* owner, unsigned int message, const char* name, char* buf,
+                                    int buflen) {
+  return StartLookup(owner, message, name, buf, buflen, false);
+}
+
+std::uint32_t WSAAsyncGetAddrInfo(Window* owner, unsigned int message, const char* name, char* buf, int buflen) {
+  return StartLookup(owner, message, name, buf, buflen, true);
 }
 
 int WSACancelAsyncRequest(std::uint32_t handle) {

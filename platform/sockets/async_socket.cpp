@@ -119,6 +119,48 @@ sockaddr_in ToNative(const SOCKADDR_IN& a) {
 
 SOCKADDR_IN FromNative(const sockaddr_in& n) { return SOCKADDR_IN{n.sin_port, n.sin_addr.s_addr}; }
 
+// An address of either family in the system's form.
+struct NativeAddress {
+  sockaddr_storage storage{};
+  socklen_t len = sizeof storage;
+  sockaddr* get() { return reinterpret_cast<sockaddr*>(&storage); }
+};
+
+NativeAddress ToNative(const SOCKADDR_INET& a) {
+  NativeAddress n;
+  if (a.family == 6) {
+    auto* in6 = reinterpret_cast<sockaddr_in6*>(&n.storage);
+    in6->sin6_family = AF_INET6;
+    in6->sin6_port = a.port;
+    std::memcpy(&in6->sin6_addr, a.addr.data(), 16);
+    n.len = sizeof *in6;
+  } else {
+    auto* in = reinterpret_cast<sockaddr_in*>(&n.storage);
+    in->sin_family = AF_INET;
+    in->sin_port = a.port;
+    std::memcpy(&in->sin_addr, a.addr.data(), 4);
+    n.len = sizeof *in;
+  }
+  return n;
+}
+
+// false for a family other than IPv4 and IPv6.
+bool FromNative(const sockaddr_storage& n, SOCKADDR_INET& a) {
+  a = SOCKADDR_INET{};
+  if (n.ss_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&n);
+    a.family = 6;
+    a.port = in6->sin6_port;
+    std::memcpy(a.addr.data(), &in6->sin6_addr, 16);
+    return true;
+  }
+  if (n.ss_family != AF_INET) return false;
+  const auto* in = reinterpret_cast<const sockaddr_in*>(&n);
+  a.port = in->sin_port;
+  std::memcpy(a.addr.data(), &in->sin_addr, 4);
+  return true;
+}
+
 void Post(SOCKET s, const Entry& e, long event, int error) {
   if (e.owner != nullptr && (e.events & event) != 0) {
     e.owner->PostMessage(e.message, s, MAKELPARAM(static_cast<UINT>(event), static_cast<UINT>(error)));
@@ -341,6 +383,8 @@ void StopNotifications(Entry& e) {
 
 int WaitError(blocking::WaitResult r) { return r == blocking::WaitResult::Busy ? WSAEINPROGRESS : WSAEINTR; }
 
+int ConnectNative(SOCKET s, const sockaddr* addr, socklen_t len);
+
 SOCKET Register(int fd) {
   Table& t = Sockets();
   const SOCKET s = ++t.lastHandle;
@@ -350,8 +394,10 @@ SOCKET Register(int fd) {
 
 }  // namespace
 
-SOCKET socket() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+SOCKET socket() { return socket(4); }
+
+SOCKET socket(int family) {
+  const int fd = ::socket(family == 6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) {
     FailFromErrno();
     return INVALID_SOCKET;
@@ -401,10 +447,44 @@ void CancelSocketsFor(const Window* owner) {
 }
 
 int connect(SOCKET s, const SOCKADDR_IN& to) {
+  const sockaddr_in addr = ToNative(to);
+  return ConnectNative(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+}
+
+int connect(SOCKET s, const SOCKADDR_INET& to) {
+  NativeAddress addr = ToNative(to);
+  return ConnectNative(s, addr.get(), addr.len);
+}
+
+int bind(SOCKET s, const SOCKADDR_INET& local) {
   Entry* e = Find(s);
   if (e == nullptr) return Fail(WSAENOTSOCK);
-  const sockaddr_in addr = ToNative(to);
-  if (::connect(e->fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+  NativeAddress addr = ToNative(local);
+  return ::bind(e->fd, addr.get(), addr.len) == 0 ? 0 : FailFromErrno();
+}
+
+int getsockname(SOCKET s, SOCKADDR_INET& local) {
+  Entry* e = Find(s);
+  if (e == nullptr) return Fail(WSAENOTSOCK);
+  NativeAddress addr;
+  if (::getsockname(e->fd, addr.get(), &addr.len) != 0) return FailFromErrno();
+  return FromNative(addr.storage, local) ? 0 : Fail(WSAEINVAL);
+}
+
+int getpeername(SOCKET s, SOCKADDR_INET& peer) {
+  Entry* e = Find(s);
+  if (e == nullptr) return Fail(WSAENOTSOCK);
+  NativeAddress addr;
+  if (::getpeername(e->fd, addr.get(), &addr.len) != 0) return FailFromErrno();
+  return FromNative(addr.storage, peer) ? 0 : Fail(WSAEINVAL);
+}
+
+namespace {
+
+int ConnectNative(SOCKET s, const sockaddr* addr, socklen_t len) {
+  Entry* e = Find(s);
+  if (e == nullptr) return Fail(WSAENOTSOCK);
+  if (::connect(e->fd, addr, len) == 0) {
     // Connected at once (loopback may do that): the notifications come as usual.
     if (e->async) {
       e->connecting = true;
@@ -427,10 +507,12 @@ int connect(SOCKET s, const SOCKADDR_IN& to) {
   if (r == blocking::WaitResult::Busy) return Fail(WSAEINPROGRESS);
   if (r == blocking::WaitResult::Cancelled) return Fail(WSAEINTR);
   int error = 0;
-  socklen_t len = sizeof error;
-  ::getsockopt(e->fd, SOL_SOCKET, SO_ERROR, &error, &len);
+  socklen_t errorLen = sizeof error;
+  ::getsockopt(e->fd, SOL_SOCKET, SO_ERROR, &error, &errorLen);
   return error == 0 ? 0 : Fail(ErrorFromErrno(error));
 }
+
+}  // namespace
 
 int bind(SOCKET s, const SOCKADDR_IN& local) {
   Entry* e = Find(s);
@@ -473,17 +555,29 @@ int setsockopt(SOCKET s, SocketOption option, int value) {
 }
 
 SOCKET accept(SOCKET s, SOCKADDR_IN* peer) {
+  SOCKADDR_INET any;
+  const SOCKET accepted = accept(s, &any);
+  if (accepted != INVALID_SOCKET && peer != nullptr) {
+    *peer = SOCKADDR_IN{};
+    if (any.family == 4) {
+      peer->sin_port = any.port;
+      std::memcpy(&peer->sin_addr, any.addr.data(), 4);
+    }
+  }
+  return accepted;
+}
+
+SOCKET accept(SOCKET s, SOCKADDR_INET* peer) {
   for (;;) {
     Entry* e = Find(s);
     if (e == nullptr) {
       Fail(WSAENOTSOCK);
       return INVALID_SOCKET;
     }
-    sockaddr_in addr{};
-    socklen_t len = sizeof addr;
-    const int fd = ::accept4(e->fd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    NativeAddress addr;
+    const int fd = ::accept4(e->fd, addr.get(), &addr.len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd >= 0) {
-      if (peer != nullptr) *peer = FromNative(addr);
+      if (peer != nullptr) FromNative(addr.storage, *peer);
       return Register(fd);
     }
     if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -601,7 +695,9 @@ int StartTls(SOCKET s, const TlsOptions& options) {
   if (!e->unsent.empty()) return Fail(WSAEINPROGRESS);
   if (e->async && (e->owner == nullptr || !e->readNotifier)) return Fail(WSAEINVAL);  // nobody to tell
   if (!e->async && WSAIsBlocking()) return Fail(WSAEINPROGRESS);
-  e->tls = tls::Channel::Create(e->fd, options, &e->tlsError);
+  const Entry* resume = options.resumeSessionOf != INVALID_SOCKET ? Find(options.resumeSessionOf) : nullptr;
+  e->tls = tls::Channel::Create(e->fd, options, &e->tlsError,
+                                resume != nullptr && resume->tlsState == TlsState::Active ? resume->tls.get() : nullptr);
   if (!e->tls) {
     // Nothing goes in clear on a socket that was meant to carry TLS.
     e->tlsState = TlsState::Failed;
@@ -652,6 +748,11 @@ std::string TlsError(SOCKET s) {
 bool IsTlsActive(SOCKET s) {
   const Entry* e = Find(s);
   return e != nullptr && e->tlsState == TlsState::Active;
+}
+
+bool IsTlsResumed(SOCKET s) {
+  const Entry* e = Find(s);
+  return e != nullptr && e->tlsState == TlsState::Active && e->tls->Resumed();
 }
 
 int WSAGetLastError() { return t_lastError; }

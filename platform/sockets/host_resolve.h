@@ -1,4 +1,5 @@
-// Resolving a host name to its IPv4 addresses, blocking (the worker threads of
+// Resolving a host name to its IPv4 addresses (or, for a server, to its IPv6
+// and IPv4 addresses), blocking (the worker threads of
 // the asynchronous lookups call it). The machine's own name and the empty name
 // give the addresses of its active adapters, not what the resolver says: on most
 // Linux machines /etc/hosts maps the own name to a loopback address.
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sockets.h"
+
 namespace platform {
 
 struct ResolvedHost {
@@ -18,5 +21,13 @@ struct ResolvedHost {
 
 // nullopt when the name cannot be resolved.
 std::optional<ResolvedHost> ResolveHost(const std::string& name);
+
+// A server's addresses of both families in the resolver's order (the own name:
+// its adapters' IPv4 addresses).
+struct ResolvedServer {
+  std::string officialName;
+  std::vector<SOCKADDR_INET> addresses;  // never empty
+};
+std::optional<ResolvedServer> ResolveServer(const std::string& name);
 
 }  // namespace platform

@@ -44,4 +44,18 @@ const char* inet_ntoa(std::uint32_t address) {
   return ::inet_ntoa(a);
 }
 
+bool ParseAddress(const std::string& text, SOCKADDR_INET& address) {
+  address = SOCKADDR_INET{};
+  if (::inet_pton(AF_INET, text.c_str(), address.addr.data()) == 1) return true;
+  if (::inet_pton(AF_INET6, text.c_str(), address.addr.data()) != 1) return false;
+  address.family = 6;
+  return true;
+}
+
+std::string AddressText(const SOCKADDR_INET& address) {
+  char text[INET6_ADDRSTRLEN] = {};
+  ::inet_ntop(address.family == 6 ? AF_INET6 : AF_INET, address.addr.data(), text, sizeof text);
+  return text;
+}
+
 }  // namespace platform

@@ -127,6 +127,11 @@ std::string NativePath(std::string_view cp932Name) {
   return ResolveCase(path);
 }
 
+bool FileExists(std::string_view cp932Name) {
+  const std::string path = NativePath(cp932Name);
+  return !path.empty() && Exists(path);
+}
+
 std::string GetCurrentDirectory() { return text::FromUtf8(GetCurrentDirectoryNative()); }
 
 std::string GetCurrentDirectoryNative() {

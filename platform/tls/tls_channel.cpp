@@ -215,7 +215,8 @@ SSL_CTX* Context(std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<Channel> Channel::Create(int fd, const TlsOptions& options, std::string* error) {
+std::unique_ptr<Channel> Channel::Create(int fd, const TlsOptions& options, std::string* error,
+                                         const Channel* resume) {
   auto state = std::make_unique<State>();
   state->name = options.serverName;
   if (!options.pinnedSha256.empty()) {
@@ -243,6 +244,14 @@ std::unique_ptr<Channel> Channel::Create(int fd, const TlsOptions& options, std:
   SSL_set_bio(state->ssl, bio, bio);
   SSL_set_ex_data(state->ssl, StateIndex(), state.get());
   SSL_set_connect_state(state->ssl);
+  if (resume != nullptr) {
+    // The latest session of the other connection (with TLS 1.3, its last ticket).
+    SSL_SESSION* session = SSL_get1_session(resume->d_->ssl);
+    if (session != nullptr) {
+      SSL_set_session(state->ssl, session);
+      SSL_SESSION_free(session);
+    }
+  }
 
   bool ok = true;
   const std::string& name = options.serverName;
@@ -289,6 +298,8 @@ Io Channel::Read(char* buf, std::size_t len, std::size_t* n) {
   const int r = SSL_read_ex(d_->ssl, buf, len, n);
   return r == 1 ? Io::Done : Failure(r, false);
 }
+
+bool Channel::Resumed() const { return SSL_session_reused(d_->ssl) == 1; }
 
 bool Channel::HasPending() const { return SSL_has_pending(d_->ssl) == 1; }
 

@@ -30,7 +30,9 @@ class Channel {
   // A client connection on fd for options; nullptr with *error set when the
   // options cannot be used (no name to verify, a malformed fingerprint) or
   // OpenSSL cannot be set up.
-  static std::unique_ptr<Channel> Create(int fd, const TlsOptions& options, std::string* error);
+  // resume (when given): the connection whose session this one offers to resume.
+  static std::unique_ptr<Channel> Create(int fd, const TlsOptions& options, std::string* error,
+                                         const Channel* resume = nullptr);
   ~Channel();
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
@@ -45,6 +47,8 @@ class Channel {
   // Whether received bytes wait inside the connection (the descriptor may then
   // not be readable although Read has data to give).
   bool HasPending() const;
+  // Whether the handshake resumed the offered session.
+  bool Resumed() const;
   // Sends our close_notify once, without waiting for the peer's.
   void SendCloseNotify();
 

@@ -31,37 +31,54 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
   return true;
 }
 
+// Starts the program in work, ends it with the signal once its window runs,
+// and returns the settings file it left.
+std::string RunAndEnd(const tests::TempDir& runtime, const tests::TempDir& work, int signalNumber) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(work.path()));
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(QString::fromStdString(work.path()));
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(QString::fromStdString(kProgram), {});
+  EXPECT_TRUE(process.waitForStarted(5000));
+  // The instance socket is made just before the window's run begins.
+  EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(SocketOf(runtime, work)); }));
+  QThread::msleep(300);
+
+  EXPECT_EQ(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);
+  const bool ended = process.waitForFinished(10000);
+  if (!ended) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  EXPECT_TRUE(ended) << signalNumber;
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signalNumber;
+  EXPECT_EQ(process.exitCode(), 0);
+  return tests::ReadFile(work.file("TAVEK.INI"));
+}
+
 TEST(SessionEnd, SigtermAndSighupSaveTheSettingsAndEndTheProgram) {
   for (const int signalNumber : {SIGTERM, SIGHUP}) {
     tests::TempDir runtime, work;
     tests::WriteFile(work.file("TAVEK.INI"), "[FTP Option]\r\nAccount=taro\r\n");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(work.path()));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(QString::fromStdString(work.path()));
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QString::fromStdString(kProgram), {});
-    ASSERT_TRUE(process.waitForStarted(5000));
-    // The instance socket is made just before the window's run begins.
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(SocketOf(runtime, work)); }));
-    QThread::msleep(300);
-
-    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);
-    const bool ended = process.waitForFinished(10000);
-    if (!ended) {
-      process.kill();
-      process.waitForFinished(5000);
-    }
-    ASSERT_TRUE(ended) << signalNumber;
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signalNumber;
-    EXPECT_EQ(process.exitCode(), 0);
-    const std::string ini = tests::ReadFile(work.file("TAVEK.INI"));
+    const std::string ini = RunAndEnd(runtime, work, signalNumber);
     EXPECT_EQ(ini.find("[FTP Option]\r\nAccount=taro\r\nFTP Check=0\r\n"), 0u) << ini;
     EXPECT_NE(ini.find("[Position etc]\r\nSetting=1\r\nX1="), std::string::npos) << ini;
+    // A file without the key keeps active mode.
+    EXPECT_NE(ini.find("\r\nPassive=0\r\n"), std::string::npos) << ini;
   }
+}
+
+// The first start where no settings file exists: the file the program writes
+// has passive mode, which works for a new user behind a router.
+TEST(SessionEnd, TheSettingsFileOfAFirstStartHasPassiveMode) {
+  tests::TempDir runtime, work;
+  const std::string ini = RunAndEnd(runtime, work, SIGTERM);
+  EXPECT_NE(ini.find("[FTP Option]\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nPassive=1\r\nFTP Security=0\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -36,4 +36,31 @@ TEST(ServerAddress, TakesAPortAfterTheLastColonAndTheDefaultOtherwise) {
   EXPECT_EQ(SplitServerAddress("mail.example.jp", kSmtpPort).port, 25);
 }
 
+TEST(ServerAddress, TakesAnIpv6AddressInBracketsWithAnOptionalPort) {
+  struct Case {
+    const char* setting;
+    const char* host;
+    int port;
+  };
+  const Case cases[] = {
+      {"[2001:db8::1]:2121", "2001:db8::1", 2121},
+      {"[::1]", "::1", 990},
+      {"[::1]:65535", "::1", 65535},
+      // Without brackets the colons belong to the address: no port.
+      {"2001:db8::1", "2001:db8::1", 990},
+      {"::1", "::1", 990},
+      // Brackets followed by anything but ":port" are no address with a port.
+      {"[::1]:", "[::1]:", 990},
+      {"[::1]:0", "[::1]:0", 990},
+      {"[::1]2121", "[::1]2121", 990},
+      {"[::1", "[::1", 990},
+      {"[]:21", "[]:21", 990},
+  };
+  for (const Case& c : cases) {
+    const ServerAddress a = SplitServerAddress(c.setting, kFtpsPort);
+    EXPECT_EQ(a.host, c.host) << c.setting;
+    EXPECT_EQ(a.port, c.port) << c.setting;
+  }
+}
+
 }  // namespace

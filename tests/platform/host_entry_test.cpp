@@ -52,4 +52,34 @@ TEST(HostEntry, KeepsWhatFitsAndWritesNothingWithoutRoomOrAddress) {
   EXPECT_EQ(none[0], 0);
 }
 
+// A server's entry holds both families; the IPv4 ones read back as IPv4.
+TEST(HostEntry, AServersEntryHoldsAddressesOfBothFamilies) {
+  platform::SOCKADDR_INET v6, v4;
+  ASSERT_TRUE(platform::ParseAddress("2001:db8::1", v6));
+  ASSERT_TRUE(platform::ParseAddress("192.0.2.7", v4));
+  unsigned char buf[1024];
+  std::memset(buf, 0xEE, sizeof buf);
+  EXPECT_EQ(platform::WriteServerHostEntry(buf, sizeof buf, "ftp", {v6, v4}), 4u + 32u + 4u);
+  platform::SOCKADDR_INET a;
+  ASSERT_TRUE(HostEntryAddress(buf, 0, a));
+  EXPECT_EQ(platform::AddressText(a), "2001:db8::1");
+  EXPECT_EQ(a.family, 6);
+  ASSERT_TRUE(HostEntryAddress(buf, 1, a));
+  EXPECT_EQ(platform::AddressText(a), "192.0.2.7");
+  EXPECT_EQ(a.family, 4);
+  EXPECT_FALSE(HostEntryAddress(buf, 2, a));
+  // The own name's reader takes IPv4 entries only.
+  std::uint32_t v4Only = 0;
+  EXPECT_FALSE(HostEntryAddress(buf, 1, v4Only));
+
+  // 16 bytes an address: 63 fit in the largest entry.
+  std::vector<platform::SOCKADDR_INET> many(100, v6);
+  platform::WriteServerHostEntry(buf, sizeof buf, "h", many);
+  EXPECT_EQ(buf[0], 63);
+  // An IPv4 entry reads back through the reader of both families too.
+  WriteHostEntry(buf, sizeof buf, "vm", {platform::inet_addr("10.0.0.7")});
+  ASSERT_TRUE(HostEntryAddress(buf, 0, a));
+  EXPECT_EQ(platform::AddressText(a), "10.0.0.7");
+}
+
 }  // namespace

@@ -23,6 +23,8 @@ namespace {
 
 using settings::LoadSettings;
 using settings::WriteSettings;
+using settings::SettingsFileExists;
+using settings::ApplyNewFileDefaults;
 
 // A password in Shift-JIS, with 0x5C trail bytes: "パスワード表ソ".
 const std::string kSjisPassword = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68\x95\x5C\x83\x5C";
@@ -60,6 +62,7 @@ MainSettings Distinct() {
   s.m_strFtpDir = "/public_html/\x83\x5C";
   s.m_strStartHtml = "start.html";
   s.m_strEndHtml = "end.html";
+  s.m_bFtpPassive = 1;
   s.m_strSmtpServer = "smtp.example.jp";
   s.m_bMail = 1;
   s.m_strStartText = "start.txt";
@@ -89,6 +92,9 @@ const char kDistinctIni[] =
     "Trancefer directory=/public_html/\x83\x5C\r\n"
     "HTML filename=start.html\r\n"
     "HTML filename2=end.html\r\n"
+    "Passive=1\r\n"
+    "FTP Security=0\r\n"
+    "FTP Certificate=\r\n"
     "[Mail Option]\r\n"
     "Mail server address=smtp.example.jp\r\n"
     "Mail Check=1\r\n"
@@ -135,6 +141,9 @@ void ExpectSameStored(const MainSettings& a, const MainSettings& b) {
   EXPECT_EQ(a.m_strFtpDir, b.m_strFtpDir);
   EXPECT_EQ(a.m_strStartHtml, b.m_strStartHtml);
   EXPECT_EQ(a.m_strEndHtml, b.m_strEndHtml);
+  EXPECT_EQ(a.m_bFtpPassive, b.m_bFtpPassive);
+  EXPECT_EQ(a.m_nFtpSecurity, b.m_nFtpSecurity);
+  EXPECT_EQ(a.m_strFtpCertificate, b.m_strFtpCertificate);
   EXPECT_EQ(a.m_strSmtpServer, b.m_strSmtpServer);
   EXPECT_EQ(a.m_bMail, b.m_bMail);
   EXPECT_EQ(a.m_strStartText, b.m_strStartText);
@@ -271,8 +280,8 @@ TEST_F(SettingsIoTest, PasswordThatCannotBeProtectedLeavesTheStoredOne) {
 }
 
 // A file of an older version, edited by hand: it loads as it always did, and
-// the save adds the mail security and login keys after the keys of their
-// section, changing nothing else.
+// the save adds the FTP security keys and the mail security and login keys
+// after the keys of their sections, changing nothing else.
 TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
   const std::string edited =
       "; settings of the uploader\r\n"
@@ -328,6 +337,8 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
   ExpectSameStored(s, older);
   WriteSettings(s);
   std::string saved = edited;
+  const std::string lastFtpKey = "Passive=1\r\n";
+  saved.insert(saved.find(lastFtpKey) + lastFtpKey.size(), "FTP Security=0\r\nFTP Certificate=\r\n");
   const std::string lastMailKey = "Mail text filename2=end.txt\r\n";
   saved.insert(saved.find(lastMailKey) + lastMailKey.size(),
                "Mail Security=0\r\nMail Auth=0\r\nMail Account=\r\nMail Password=\r\nMail From=\r\n"
@@ -538,6 +549,44 @@ TEST_F(SettingsIoTest, TheLastPublishedAddressesAreTheirOwnSection) {
   EXPECT_FALSE(settings::WriteLastPublished({"192.0.2.10", ""}));
   EXPECT_EQ(settings::ReadLastPublished().address, "192.0.2.9");
   ::chmod(cwd_.file("TAVEK.INI").c_str(), 0644);
+}
+
+TEST_F(SettingsIoTest, FtpChoicesOutOfRangeReadAsZero) {
+  struct Case {
+    const char* stored;
+    int passive, security;
+  };
+  const Case cases[] = {
+      {"Passive=1\r\nFTP Security=1\r\n", 1, 1},
+      {"Passive=0\r\nFTP Security=2\r\n", 0, 2},
+      {"Passive=2\r\nFTP Security=3\r\n", 0, 0},
+      {"Passive=-1\r\nFTP Security=-1\r\n", 0, 0},
+      {"Passive=yes\r\nFTP Security=tls\r\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetIni(std::string("[FTP Option]\r\n") + c.stored);
+    const MainSettings loaded = Loaded();
+    EXPECT_EQ(loaded.m_bFtpPassive, c.passive) << c.stored;
+    EXPECT_EQ(loaded.m_nFtpSecurity, c.security) << c.stored;
+  }
+}
+
+// Where no settings file exists the program's own first file is written with
+// passive mode; an existing file, even one without the key, stays active.
+TEST_F(SettingsIoTest, AFileTheProgramCreatesItselfIsWrittenWithPassiveMode) {
+  EXPECT_FALSE(SettingsFileExists());
+  MainSettings s = Loaded();
+  EXPECT_EQ(s.m_bFtpPassive, 0);
+  ApplyNewFileDefaults(s);
+  WriteSettings(s);
+  EXPECT_TRUE(SettingsFileExists());
+  EXPECT_NE(Ini().find("HTML filename2=\r\nPassive=1\r\nFTP Security=0\r\nFTP Certificate=\r\n"), std::string::npos)
+      << Ini();
+  EXPECT_EQ(Loaded().m_bFtpPassive, 1);
+
+  SetIni("[FTP Option]\r\nFTP Check=1\r\n");
+  EXPECT_TRUE(SettingsFileExists());
+  EXPECT_EQ(Loaded().m_bFtpPassive, 0);
 }
 
 // A stored password that cannot be unprotected loads as empty with the reason,

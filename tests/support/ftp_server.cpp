@@ -12,14 +12,43 @@ std::string MakePub(const TempDir& home) {
   return home.path();
 }
 
+std::vector<std::string> Arguments(const std::string& home, const std::string& state,
+                                   const FtpServer::Options& o) {
+  std::vector<std::string> args{home, state + "/commands", o.account.user, o.account.password,
+                                "--events", state + "/events"};
+  if (o.account.noPassword) args.push_back("--no-password");
+  if (o.ipv6) args.push_back("--ipv6");
+  if (!o.certFile.empty()) args.insert(args.end(), {"--cert", o.certFile, "--key", o.keyFile});
+  if (o.implicitTls) args.push_back("--implicit");
+  if (o.requireReuse) args.push_back("--require-reuse");
+  if (o.noEpsv) args.push_back("--no-epsv");
+  if (!o.pasvAddress.empty()) args.insert(args.end(), {"--pasv-address", o.pasvAddress});
+  return args;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
-FtpServer::FtpServer(const Account& account)
-    : process_("ftp_server.py", [&] {
-        std::vector<std::string> args{MakePub(home_), state_.file("commands"), account.user, account.password};
-        if (account.noPassword) args.push_back("--no-password");
-        return args;
-      }()) {}
+FtpServer::FtpServer(const Account& account) : FtpServer([&] {
+    Options o;
+    o.account = account;
+    return o;
+  }()) {}
+
+FtpServer::FtpServer(const Options& options)
+    : ipv6_(options.ipv6), process_("ftp_server.py", Arguments(MakePub(home_), state_.path(), options)) {}
+
+std::string FtpServer::address() const {
+  return ipv6_ ? "[::1]:" + std::to_string(process_.port()) : process_.address();
+}
+
+std::vector<std::string> FtpServer::Events() const { return Lines(ReadFile(state_.file("events"))); }
 
 std::string FtpServer::File(const std::string& name) const { return ReadFile(home_.file("pub/" + name)); }
 
@@ -34,11 +63,6 @@ std::vector<std::string> FtpServer::UploadedFiles() const {
   return names;
 }
 
-std::vector<std::string> FtpServer::Commands() const {
-  std::vector<std::string> verbs;
-  std::istringstream in(ReadFile(state_.file("commands")));
-  for (std::string line; std::getline(in, line);) verbs.push_back(line);
-  return verbs;
-}
+std::vector<std::string> FtpServer::Commands() const { return Lines(ReadFile(state_.file("commands"))); }
 
 }  // namespace tests

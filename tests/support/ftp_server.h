@@ -1,5 +1,6 @@
 // A real FTP server (pyftpdlib, tests/support/ftp_server.py) on an ephemeral
-// loopback port, with one account whose home directory has a folder "pub".
+// loopback port, with one account whose home directory has a folder "pub";
+// optionally over IPv6, with FTPS, and with the refusals of other servers.
 #pragma once
 
 #include <string>
@@ -17,10 +18,23 @@ class FtpServer {
     std::string password = "s3cret";
     bool noPassword = false;  // "user" alone logs in (230), no "pass" is asked for
   };
+  struct Options {
+    Account account;
+    bool ipv6 = false;               // listens on ::1
+    std::string certFile, keyFile;   // FTPS with this certificate
+    bool implicitTls = false;        // TLS from the first byte
+    bool requireReuse = false;       // data connections must resume the control connection's TLS session
+    bool noEpsv = false;             // "EPSV" answered 502
+    std::string pasvAddress;         // the address that the "PASV" reply names
+  };
   FtpServer() : FtpServer(Account{}) {}
   explicit FtpServer(const Account& account);
+  explicit FtpServer(const Options& options);
 
-  std::string address() const { return process_.address(); }
+  // The setting that names the server: "127.0.0.1:port" or "[::1]:port".
+  std::string address() const;
+  // "data tls resumed" or "data tls new" for each protected data connection so far.
+  std::vector<std::string> Events() const;
   // A file in "pub" as the server stored it; Exists tells whether there is one.
   std::string File(const std::string& name) const;
   bool Exists(const std::string& name) const;
@@ -31,6 +45,7 @@ class FtpServer {
  private:
   TempDir home_;
   TempDir state_;
+  bool ipv6_ = false;
   ServerProcess process_;
 };
 

@@ -14,6 +14,7 @@ std::vector<std::string> Arguments(const std::string& out, const SmtpServer::Opt
   if (o.implicitTls) args.push_back("--implicit");
   if (!o.user.empty()) args.insert(args.end(), {"--auth", o.user + ":" + o.password});
   for (const std::string& m : o.excluded) args.insert(args.end(), {"--exclude", m});
+  if (o.ipv6) args.push_back("--ipv6");
   return args;
 }
 
@@ -21,7 +22,12 @@ std::vector<std::string> Arguments(const std::string& out, const SmtpServer::Opt
 
 SmtpServer::SmtpServer() : SmtpServer(Options{}) {}
 
-SmtpServer::SmtpServer(const Options& options) : process_("smtp_server.py", Arguments(out_.path(), options)) {}
+SmtpServer::SmtpServer(const Options& options)
+    : ipv6_(options.ipv6), process_("smtp_server.py", Arguments(out_.path(), options)) {}
+
+std::string SmtpServer::address() const {
+  return ipv6_ ? "[::1]:" + std::to_string(process_.port()) : process_.address();
+}
 
 std::vector<SmtpServer::Mail> SmtpServer::Mails() const {
   std::vector<Mail> mails;

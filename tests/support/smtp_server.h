@@ -31,17 +31,20 @@ class SmtpServer {
     bool implicitTls = false;
     std::string user, password;     // one login accepted (inside TLS when there is a certificate)
     std::vector<std::string> excluded;  // login mechanisms not offered
+    bool ipv6 = false;              // listens on ::1
   };
 
   SmtpServer();
   explicit SmtpServer(const Options& options);
 
-  std::string address() const { return process_.address(); }
+  // The setting that names the server: "127.0.0.1:port" or "[::1]:port".
+  std::string address() const;
   // The mails accepted so far, in the order they came.
   std::vector<Mail> Mails() const;
 
  private:
   TempDir out_;
+  bool ipv6_ = false;
   ServerProcess process_;
 };
 

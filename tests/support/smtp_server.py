@@ -18,7 +18,7 @@ mail it accepts is saved in the directory OUT under its number N (from 1):
 
 N.done is written last, so a test sees a mail only once it is whole.
 
-  smtp_server.py OUT [--cert CERT --key KEY] [--require-starttls] [--implicit]
+  smtp_server.py OUT [--cert CERT --key KEY] [--require-starttls] [--implicit] [--ipv6]
                      [--auth USER:PASSWORD [--exclude MECHANISM]...]
 
 With a certificate the server offers STARTTLS (--require-starttls: and refuses
@@ -44,6 +44,7 @@ parser.add_argument("--require-starttls", action="store_true")
 parser.add_argument("--implicit", action="store_true")
 parser.add_argument("--auth")
 parser.add_argument("--exclude", action="append", default=[])
+parser.add_argument("--ipv6", action="store_true")
 args = parser.parse_args()
 out = args.out
 
@@ -105,7 +106,7 @@ async def main():
         # server's own TLS check does not see.
         options["auth_require_tls"] = context is not None and not args.implicit
         options["auth_exclude_mechanism"] = args.exclude
-    server = await loop.create_server(lambda: SMTP(handler, **options), "127.0.0.1", 0,
+    server = await loop.create_server(lambda: SMTP(handler, **options), "::1" if args.ipv6 else "127.0.0.1", 0,
                                       ssl=context if args.implicit else None)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()

@@ -87,8 +87,9 @@ def read_to_end(data, timeout=30):
     return received
 
 
-def log_in(s):
-    """The usual login up to the first "port"; returns its argument."""
+def log_in(s, data_command="port"):
+    """The usual login up to the first "port" (or data_command, such as
+    "epsv"); returns its argument."""
     s.send("220 Ready\r\n")
     s.expect("user")
     s.send("331 Password required\r\n")
@@ -98,7 +99,7 @@ def log_in(s):
     s.send("250 Directory changed\r\n")
     s.expect("type")
     s.send("200 Type set to A\r\n")
-    return s.expect("port")
+    return s.expect(data_command)
 
 
 def serve(script):

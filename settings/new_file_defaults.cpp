@@ -1,0 +1,11 @@
+#include "platform/files.h"
+#include "settings/keys.h"
+#include "settings/settings_io.h"
+
+namespace settings {
+
+bool SettingsFileExists() { return platform::files::FileExists(kSettingsFile); }
+
+void ApplyNewFileDefaults(MainSettings& s) { s.m_bFtpPassive = 1; }
+
+}  // namespace settings

@@ -1,0 +1,50 @@
+// The advanced settings' FTP group (FTP転送): passive mode, the security of the
+// FTP connections ("FTP Security") and a pinned certificate fingerprint.
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/tls.h"
+#include "ui/advanced_dlg.h"
+#include "ui/control_ids.h"
+#include "ui/ddx_index.h"
+
+using namespace platform;
+using platform::text::Sjis;
+
+namespace {
+
+// The items of list 1081, in the order of the "FTP Security" values.
+constexpr const char* kFtpSecurityTexts[] = {"なし", "FTPS (AUTH TLS)", "FTPS (暗黙のTLS)"};
+
+}  // namespace
+
+void CAdvancedDlg::LoadFtpGroup() {
+  m_bFtpPassive = m_settings.m_bFtpPassive;
+  m_nFtpSecurity = m_settings.m_nFtpSecurity;
+  m_strFtpCertificate = m_settings.m_strFtpCertificate;
+}
+
+void CAdvancedDlg::InitFtpGroup() {
+  Control security = GetDlgItem(IDC_ADV_FTP_SECURITY);
+  for (const char* text : kFtpSecurityTexts) security.AddString(Sjis(text));
+}
+
+void CAdvancedDlg::ExchangeFtpGroup(DataExchange& dx) {
+  DDX_Check(dx, IDC_ADV_FTP_PASSIVE, m_bFtpPassive);
+  DDX_CBIndex(dx, IDC_ADV_FTP_SECURITY, m_nFtpSecurity);
+  DDX_Text(dx, IDC_ADV_FTP_CERTIFICATE, m_strFtpCertificate);
+}
+
+bool CAdvancedDlg::CheckFtpGroup() {
+  if (m_strFtpCertificate.empty() || platform::IsSha256Pin(m_strFtpCertificate)) return true;
+  AfxMessageBox(Sjis("FTPの証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
+                     "（2 桁ごとのコロン区切りも使えます）。"),
+                MB_OK | MB_ICONEXCLAMATION);
+  GetDlgItem(IDC_ADV_FTP_CERTIFICATE).SetFocus();
+  return false;
+}
+
+void CAdvancedDlg::ApplyFtpGroup() {
+  m_settings.m_bFtpPassive = m_bFtpPassive;
+  m_settings.m_nFtpSecurity = m_nFtpSecurity;
+  m_settings.m_strFtpCertificate = m_strFtpCertificate;
+}
