@@ -3,13 +3,16 @@
 // (a start notification whose log says why it started), the stored addresses
 // and the word to the user.
 //
-// The address source is the adapter address: the entry of list 1036 at the
-// chosen position ("Adapter NO") after a refresh, which is what a run
-// publishes. A source for the public address, or one that adds the IPv6
-// address, takes its place behind schedule::AddressSource.
+// The address source follows "Address Source": the adapter address is the
+// entry of list 1036 at the chosen position ("Adapter NO") after a refresh,
+// which is what a run publishes; the public address is looked up, and since
+// nothing announces its changes the watch asks again at each interval. The
+// IPv6 address counts only when a start template publishes it.
 #include <string>
 #include <utility>
 
+#include "notify/ipv6_use.h"
+#include "notify/public_address.h"
 #include "notify/transfer_run.h"
 #include "platform/address_watch.h"
 #include "platform/text.h"
@@ -22,24 +25,36 @@ using platform::text::Sjis;
 
 namespace {
 
-// The chosen entry of the address list, read after each refresh of the list.
-class AdapterAddressSource : public schedule::AddressSource {
+// The addresses a run would publish now.
+class PublishedAddressSource : public schedule::AddressSource {
  public:
-  explicit AdapterAddressSource(CMainDlg& dlg) : dlg_(dlg) {}
+  explicit PublishedAddressSource(CMainDlg& dlg) : dlg_(dlg) {}
   void Read(Done done) override {
     pending_ = std::move(done);
-    dlg_.RefreshAddressList();
+    if (!PublicChosen()) return dlg_.RefreshAddressList();
+    lookup_.Start(dlg_, [this](const PublicAddressResult& r) { Answer(r.found ? r.address : std::string()); });
   }
-  void Cancel() override { pending_ = nullptr; }
-  bool NeedsPolling() const override { return false; }  // the kernel announces its changes
+  void Cancel() override {
+    pending_ = nullptr;
+    lookup_.Cancel();
+  }
+  bool NeedsPolling() const override { return PublicChosen(); }
   // Any refresh's completion answers: the list is the same whoever asked.
   void OnListFilled(const std::string& chosen) {
-    if (Done done = std::exchange(pending_, nullptr)) done({chosen, std::string()});
+    if (!PublicChosen()) Answer(chosen);
   }
 
  private:
+  bool PublicChosen() const { return dlg_.m_nAddressSource == 1; }
+  void Answer(const std::string& address) {
+    Done done = std::exchange(pending_, nullptr);
+    if (!done) return;
+    done({address, StartTemplatesUseIpv6(dlg_) ? dlg_.Run().PublishedIpv6Address() : std::string()});
+  }
+
   CMainDlg& dlg_;
   Done pending_;
+  PublicAddressLookup lookup_;
 };
 
 }  // namespace
@@ -50,7 +65,8 @@ class CMainDlg::AddressChange : public schedule::AddressChangeHost {
     dlg_.Run().SetEndListener([this](int kind, bool success) {
       // What the run published, kept now: the list may be refreshed before the
       // posted message is handled.
-      ended = {dlg_.m_strAddress, std::string()};
+      ended = {dlg_.Run().PublishedAddress(),
+               StartTemplatesUseIpv6(dlg_) ? dlg_.Run().PublishedIpv6Address() : std::string()};
       dlg_.PostMessage(WM_ADDRESS_RUN_ENDED, static_cast<WPARAM>(kind), success ? 1 : 0);
     });
   }
@@ -91,11 +107,12 @@ class CMainDlg::AddressChange : public schedule::AddressChangeHost {
   }
 
   CMainDlg& dlg_;
-  AdapterAddressSource source;
+  PublishedAddressSource source;
   schedule::AddressChangeWatch watch;
   platform::AddressWatch kernel;
   settings::PublishedAddresses ended;  // what the run that ended last published
   int interval = 0;                     // the "Change Interval" the watch started with
+  int addressSource = 0;                // and the "Address Source"
 };
 
 schedule::AddressChangeWatch& CMainDlg::ChangeWatch() {
@@ -111,7 +128,7 @@ void CMainDlg::ApplyChangeCheck() {
     change.kernel.Stop();
     return;
   }
-  if (watch.Started() && change.interval == m_nChangeInterval) return;
+  if (watch.Started() && change.interval == m_nChangeInterval && change.addressSource == m_nAddressSource) return;
   if (!change.kernel.Running()) {
     std::string error;
     if (!change.kernel.Start(this, WM_ADDRESS_CHANGED, &error)) {
@@ -119,6 +136,7 @@ void CMainDlg::ApplyChangeCheck() {
     }
   }
   change.interval = m_nChangeInterval;
+  change.addressSource = m_nAddressSource;
   watch.Start(watch.Started() ? watch.Published() : settings::ReadLastPublished(), m_nChangeInterval);
 }
 

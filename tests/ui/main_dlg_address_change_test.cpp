@@ -26,6 +26,7 @@
 #include "support/loopback_listener.h"
 #include "support/modal.h"
 #include "support/own_network.h"
+#include "support/server_process.h"
 #include "support/temp_dir.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
@@ -239,6 +240,39 @@ TEST_F(AddressChangeWindow, AFailedUploadIsTriedAgainLaterAndTheTriesEndWithASuc
   Work(200);
   EXPECT_FALSE(w.dlg->IsTimerRunning(TIMER_ADDRESS_DUE));
   EXPECT_EQ(Ini("Last Published", "Address"), "192.0.2.7");
+}
+
+// With the public address chosen nothing announces a change: the watch asks
+// the lookup at start and at each interval, and publishes what it finds.
+TEST_F(AddressChangeWindow, APublicAddressIsAskedAtEachIntervalAndPublishedWhenItChanges) {
+  tests::FtpServer server;
+  auto echo = std::make_unique<tests::ServerProcess>("echo_server.py", std::vector<std::string>{"203.0.113.9"});
+  ChangeWindow w(server.address(), false);
+  w.dlg->m_nAddressSource = 1;
+  w.dlg->m_strPublicMethods = "http";
+  w.dlg->m_strEchoUrl = "http://127.0.0.1:" + std::to_string(echo->port()) + "/";
+  w.dlg->m_nChangeInterval = 5;
+  w.dlg->m_bChangeCheck = 1;
+  w.dlg->ApplyChangeCheck();
+  ASSERT_TRUE(PublishedOnce(w, server));
+  EXPECT_EQ(server.File("index.html"), "addr=203.0.113.9\n");
+  EXPECT_EQ(Ini("Last Published", "Address"), "203.0.113.9");
+  const int interval = w.dlg->TimerRemainingMs(TIMER_ADDRESS_INTERVAL);
+  EXPECT_GT(interval, 5 * 60000 - 10000);
+  EXPECT_LE(interval, 5 * 60000);
+
+  w.dlg->SendMessage(WM_TIMER, TIMER_ADDRESS_INTERVAL, 0);  // unchanged: nothing to do
+  Work(3 * kSettleMs);
+  EXPECT_EQ(Uploads(server), 1);
+
+  echo = std::make_unique<tests::ServerProcess>("echo_server.py", std::vector<std::string>{"203.0.113.10"});
+  w.dlg->m_strEchoUrl = "http://127.0.0.1:" + std::to_string(echo->port()) + "/";
+  w.dlg->SendMessage(WM_TIMER, TIMER_ADDRESS_INTERVAL, 0);
+  ASSERT_TRUE(tests::WaitFor([&] { return Uploads(server) == 2; }, 20000));
+  ASSERT_TRUE(w.WaitUntilIdle());
+  EXPECT_EQ(server.File("index.html"), "addr=203.0.113.10\n");
+  EXPECT_NE(w.dlg->m_strLog.find("Address changed: 203.0.113.9 -> 203.0.113.10"), std::string::npos) << w.dlg->m_strLog;
+  EXPECT_EQ(Ini("Last Published", "Address"), "203.0.113.10");
 }
 
 TEST_F(AddressChangeWindow, WithTheSettingOffNothingIsPublishedOrStored) {
