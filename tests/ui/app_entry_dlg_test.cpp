@@ -35,7 +35,7 @@ void AnswerNextMessageBox(std::string& text) {
 void Fill(CAppEntryDlg& dlg) {
   dlg.m_strName = Sjis("時計");
   dlg.m_strFile = "/usr/bin/xclock";
-  dlg.m_strHour = "7";
+  dlg.m_strHour = std::string(1, '7');  // GCC 12 warns falsely (-Wrestrict) on the one-letter literal
   dlg.m_strMinute = "30";
   dlg.m_strParam = "";
   dlg.m_strWorkDir = "/tmp";

@@ -84,7 +84,10 @@ class AppListDlgTest : public ::testing::Test {
     std::vector<std::string> rows;
     for (int r = 0; r < dlg.m_list.GetItemCount(); ++r) {
       std::string row;
-      for (int c = 0; c < 6; ++c) row += (c ? "|" : "") + dlg.m_list.GetItemText(r, c);
+      for (int c = 0; c < 6; ++c) {
+        if (c > 0) row += '|';
+        row += dlg.m_list.GetItemText(r, c);
+      }
       rows.push_back(row);
     }
     return rows;
@@ -180,7 +183,7 @@ TEST_F(AppListDlgTest, LoadsUpToTheFirstNameMissingAndOkRenumbersAllTenSections)
 
 TEST_F(AppListDlgTest, AddAcceptsTheTenthEntryAndRefusesTheEleventh) {
   std::string settings;
-  for (int n = 1; n <= 9; ++n) settings += Entry(n, "p" + std::to_string(n));
+  for (int n = 1; n <= 9; ++n) settings += Entry(n, std::string("p").append(std::to_string(n)));
   WriteSettings(settings);
   std::string refusal;
   const int result = Run([&] {
