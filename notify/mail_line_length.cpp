@@ -13,9 +13,13 @@ constexpr std::size_t kBodyBreakAt = kMailLineLimit - 8;
 
 namespace {
 
-// One physical line folded; room is what the first piece may take.
+// A header line may begin with a period (any printable name makes a field),
+// which goes out doubled: a byte of room is kept for it.
+constexpr std::size_t kHeaderRoom = kMailLineLimit - 1;
+
+// One physical line folded.
 void FoldLine(std::string_view line, std::string& out) {
-  std::size_t room = kMailLineLimit;
+  std::size_t room = kHeaderRoom;
   while (line.size() > room) {
     // The last blank that leaves the piece within the limit; a fold before a
     // blank keeps the text as it was once unfolded.
@@ -23,12 +27,12 @@ void FoldLine(std::string_view line, std::string& out) {
     if (blank != std::string_view::npos && blank > 0) {
       out.append(line.substr(0, blank)).append("\r\n");
       line.remove_prefix(blank);
-      room = kMailLineLimit;
+      room = kHeaderRoom;
     } else {
       // One word longer than a line: folded inside it, a blank its cost.
       out.append(line.substr(0, room)).append("\r\n ");
       line.remove_prefix(room);
-      room = kMailLineLimit - 1;
+      room = kHeaderRoom - 1;
     }
   }
   out.append(line);
@@ -37,6 +41,7 @@ void FoldLine(std::string_view line, std::string& out) {
 }  // namespace
 
 std::string FoldLongHeaderLine(std::string_view line) {
+  if (line.size() < kHeaderRoom) return std::string(line);
   std::string out;
   out.reserve(line.size() + line.size() / 256);
   for (std::size_t start = 0;;) {

@@ -1,6 +1,7 @@
 // The mail block, from any recipients and any template text: SMTP data lines
 // only (CR LF, never a bare CR or LF), no line over 998 bytes, no line that is
 // a lone "." before the end-of-data line, 7-bit text after the "To:" field.
+#include <cstdio>
 #include <string>
 
 #include "fuzz_check.h"
@@ -18,6 +19,7 @@ void CheckDataLines(std::string_view block, bool sevenBitAfterTo) {
     FUZZ_CHECK(lf != std::string_view::npos && lf > start && block[lf - 1] == '\r');
     const std::string_view line = block.substr(start, lf - 1 - start);
     FUZZ_CHECK(line.find('\r') == std::string_view::npos);
+    if (line.size() > 998) std::fprintf(stderr, "long line: %.120s\n", std::string(line).c_str());
     FUZZ_CHECK(line.size() <= 998);
     if (lf + 1 < block.size()) FUZZ_CHECK(line != ".");
     if (start > 0 && !(line.size() > 0 && line[0] == ' ')) inTo = false;

@@ -340,7 +340,9 @@ TEST(BuildMailBlock, CutsLinesThatWouldPass998Bytes) {
   for (int i = 0; i < 300; ++i) words += " word";
   std::string kanji;
   for (int i = 0; i < 1500; ++i) kanji += "漢";
-  const std::string text = Sjis("Subject:" + words + "\r\nX-Long: " + longWord + "\r\n\r\n" + std::string(3000, '.') +
+  // A field name may begin with a period, which goes out doubled.
+  const std::string text = Sjis("Subject:" + words + "\r\nX-Long: " + longWord + "\r\n.Dotted:" + words +
+                                "\r\n\r\n" + std::string(3000, '.') +
                                 "\r\n" + kanji + "\r\n");
   const std::string block = BuildMailBlock("a@example.jp," + address + ",b@example.jp,", text, Values());
 
