@@ -34,7 +34,7 @@ import sys
 import threading
 import time
 
-from scripted import Session, note, read_to_end
+from scripted import Session, foreign_knock, note, read_to_end
 from smtp import read_mail
 
 MIB = 1024 * 1024
@@ -48,14 +48,7 @@ def take_upload(s, fault, reply):
     the next step's."""
     port = s.port_argument
     if fault == "data_foreign":
-        foreign = s.connect_data(port, source="127.0.0.2")
-        foreign.settimeout(10)
-        try:
-            note("foreign: " + ("closed" if foreign.recv(4096) == b"" else "got data"))
-        except ConnectionResetError:
-            note("foreign: closed")
-        except socket.timeout:
-            note("foreign: still open")
+        foreign_knock(s, port)
     data = s.connect_data(port)
     send_reply(s, reply, fault if fault in SHAPES else "none")
     if fault == "data_back":
