@@ -10,7 +10,7 @@
 
 namespace {
 
-void CheckDataLines(std::string_view block, bool sevenBitAfterTo) {
+void CheckDataLines(std::string_view block) {
   FUZZ_CHECK(block.size() >= 5 && block.substr(block.size() - 5) == "\r\n.\r\n");
   std::size_t start = 0;
   bool inTo = true;  // the "To:" field and its continuation lines
@@ -19,11 +19,11 @@ void CheckDataLines(std::string_view block, bool sevenBitAfterTo) {
     FUZZ_CHECK(lf != std::string_view::npos && lf > start && block[lf - 1] == '\r');
     const std::string_view line = block.substr(start, lf - 1 - start);
     FUZZ_CHECK(line.find('\r') == std::string_view::npos);
-    if (line.size() > 998) std::fprintf(stderr, "long line: %.120s\n", std::string(line).c_str());
+    if (line.size() > 998) std::fprintf(stderr, "a line of %zu bytes: %.80s\n", line.size(), std::string(line).c_str());
     FUZZ_CHECK(line.size() <= 998);
     if (lf + 1 < block.size()) FUZZ_CHECK(line != ".");
     if (start > 0 && !(line.size() > 0 && line[0] == ' ')) inTo = false;
-    if (sevenBitAfterTo && !inTo) {
+    if (!inTo) {
       for (char c : line) FUZZ_CHECK(static_cast<unsigned char>(c) < 0x80);
     }
     start = lf + 1;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   values.localSeconds = 977200000;
   values.utcOffsetSeconds = 9 * 3600;
   values.messageIdLeft = "0123456789abcdef";
-  CheckDataLines(BuildMailBlock(mailTo, text, values), true);
+  CheckDataLines(BuildMailBlock(mailTo, text, values));
 
   const std::string lines = MailDataLines(text) + ".\r\n";
   if (lines.size() > 3) {

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)settings::PasswordFromStored(text, &problem);
   if (mode % 4 == 0) {
     // A damaged protected form: a clear problem, never a password.
-    const std::string damaged = "!" + std::string(text);
+    std::string damaged(1, '!');
+    damaged.append(text);
     FUZZ_CHECK(settings::PasswordFromStored(damaged, &problem).empty());
     FUZZ_CHECK(!problem.empty());
   }

@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.find('%') == std::string_view::npos) FUZZ_CHECK(expanded == text);
 
   for (const std::string_view k : {std::string_view("IPADDRESS%"), std::string_view("TIME_B%"), keyword}) {
-    FUZZ_CHECK(ReplaceKeyword(text, "%" + std::string(k), k) == text);
+    std::string itself(1, '%');
+    itself.append(k);
+    FUZZ_CHECK(ReplaceKeyword(text, itself, k) == text);
   }
   // A value can hold anything, "%" and CR included; it is never scanned again.
   const std::string replaced = ReplaceKeyword(text, keyword, "IPADDRESS%");
