@@ -11,12 +11,15 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "notify/server_session.h"
 #include "settings/globals.h"
+#include "support/modal.h"
 #include "support/response_probe.h"
 #include "support/server_process.h"
 #include "support/session_rig.h"
@@ -125,6 +128,7 @@ std::string RowName(const testing::TestParamInfo<Row>& info) {
 }
 
 const std::string kUpload = "<p>%IPADDRESS%</p>\r\n";
+const std::string kUploaded = std::string("<p>") + SessionRig::kAddress + "</p>\r\n";
 
 void Configure(SessionRig& rig, const Row& row, const std::string& server) {
   if (row.dialogue == &kFtp) {
@@ -173,12 +177,25 @@ TEST_P(FaultTable, Row) {
 
   // Whatever a run reported as a success reached the server whole.
   const std::vector<std::string> transcript = server.Transcript();
-  const std::string delivered = row.dialogue == &kFtp ? "data: " + std::to_string(kUpload.size() - 11 + 9) + " bytes"
-                                                      : "mail: ";
-  const auto deliveries = std::count_if(transcript.begin(), transcript.end(), [&](const std::string& line) {
-    return line.rfind(delivered, 0) == 0;
-  });
+  // The server notes "data: N bytes" for an upload, "mail: N bytes" for mail data.
+  const auto isDelivery = [&](const std::string& line) {
+    if (row.dialogue == &kFtp) return line == "data: " + std::to_string(kUploaded.size()) + " bytes";
+    const std::string digits = line.size() > 12 ? line.substr(6, line.size() - 12) : std::string();
+    return line.rfind("mail: ", 0) == 0 && line.size() > 12 && line.compare(line.size() - 6, 6, " bytes") == 0 &&
+           digits.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const auto deliveries = std::count_if(transcript.begin(), transcript.end(), isDelivery);
   EXPECT_GE(deliveries, std::string(row.word) == kSuccess ? 2 : 1) << testing::PrintToString(transcript);
+}
+
+// The probe itself: a GUI thread held for 300 ms shows as a wait that long.
+TEST(ResponseProbe, SeesAGuiThreadThatIsHeld) {
+  tests::ResponseProbe probe;
+  tests::WaitFor([] { return false; }, 100);
+  EXPECT_LT(probe.LongestWaitMs(), kResponsiveMs);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tests::WaitFor([] { return false; }, 100);
+  EXPECT_GE(probe.LongestWaitMs(), 250);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, FaultTable, testing::ValuesIn(FtpRows()), RowName);
