@@ -2,16 +2,22 @@
 #            RUN_DIR, by default the desktop's place ($XDG_CONFIG_HOME/tavek).
 # make test: install missing packages, build with AddressSanitizer and
 #            UndefinedBehaviorSanitizer, run every test through ctest.
+# make fuzz: install missing packages, build the fuzz targets of tests/fuzz with
+#            clang, libFuzzer, ASan and UBSan in FUZZ_BUILD_DIR, and run each for
+#            FUZZ_SECONDS on its corpus, FUZZ_JOBS at a time.
 # make package: install missing packages, build a Release in build-package/ and
 #            make the Debian package tavek_<version>_<arch>.deb there.
 
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 PACKAGE_BUILD_DIR ?= build-package
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 JOBS ?= $(shell nproc)
 RUN_DIR ?=
 
-.PHONY: all deps build build-test run test package clean
+.PHONY: all deps build build-test build-fuzz run test fuzz package clean
 
 all: build
 
@@ -38,6 +44,14 @@ run: build
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) --timeout 300
 
+build-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	       -DTAVEK_FUZZ=ON -DTAVEK_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS) --target fuzz
+
+fuzz: build-fuzz
+	@scripts/run-fuzzers $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 package: deps
 	@cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	       -DTAVEK_TESTS=OFF -DTAVEK_DEBIAN_PACKAGE=ON >/dev/null
@@ -45,4 +59,4 @@ package: deps
 	@cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -40,7 +40,7 @@ int CNotifyApp::InitInstance() {
   // the session manager's commit before the end saves the settings.
   platform::SessionEndWatch sessionEnd(
       [&dlg] {
-        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_EXIT, 0), 0);
+        dlg.EndForSessionEnd();
         platform::QuitAllLoops();
       },
       [&dlg] { dlg.SaveSettings(); });

@@ -69,7 +69,7 @@ class CNetConn {
   // Mode 0: the control connection; mode 1: it, the data port and a data
   // connection still open.
   void Close(int mode);
-  // What is waiting on the socket, at most 4096 bytes, up to a zero byte; empty
+  // What is waiting on the socket, at most 4096 bytes, without its zero bytes; empty
   // when nothing could be read. closed (when given) tells whether the
   // connection is gone: the end of the stream (m_nLastError 0) or an error
   // (m_nLastError the error); nothing waiting is not an end.

@@ -1,5 +1,6 @@
 // The socket half of the connection class: the control connection, its command
 // lines, reading and the reply code.
+#include <algorithm>
 #include <cstring>
 
 #include "net/net_messages.h"
@@ -81,7 +82,11 @@ std::string CNetConn::Receive(SOCKET sock, bool* closed) {
     m_nLastError = error;
   }
   if (n <= 0) return {};
-  return std::string(buf, strnlen(buf, static_cast<std::size_t>(n)));
+  // Zero bytes are dropped, not taken as the end: cutting the read there
+  // would lose the line end after them, and the reply would never complete.
+  std::string text(buf, static_cast<std::size_t>(n));
+  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+  return text;
 }
 
 int CNetConn::GetReplyCode(std::string_view reply) {

@@ -6,6 +6,7 @@
 
 #include "notify/base64.h"
 #include "notify/halfwidth_kana.h"
+#include "notify/mail_line_length.h"
 #include "notify/sjis_to_jis.h"
 
 namespace {
@@ -265,8 +266,7 @@ std::string ToLine(std::string_view mailTo) {
     column += width;
     hasAddress = true;
   }
-  out += "\r\n";
-  return out;
+  return FoldLongHeaderLine(out) + "\r\n";
 }
 
 // The right part of the Message-ID: the host's name when it is a full domain
@@ -356,10 +356,10 @@ std::string BuildMailBlock(std::string_view mailTo, std::string_view sjisText, c
     text += "Message-ID: <" + values.messageIdLeft + "@" + MessageIdDomain(values) + ">\r\n";
   }
   for (const Line& line : part.lines) {
-    text += IsAscii(line.text) ? JisOf(line.text) : EncodeHeaderLine(line.text);
+    text += FoldLongHeaderLine(IsAscii(line.text) ? JisOf(line.text) : EncodeHeaderLine(line.text));
     text += line.end;
   }
-  text += SjisToJis(sjisText.substr(part.size));
+  text += BreakLongBodyLines(SjisToJis(sjisText.substr(part.size)));
 
   std::string block = MailDataLines(text);
   block += ".\r\n";

@@ -12,7 +12,8 @@ void LoadSettings(MainSettings& s);
 
 // Writes the main window's keys in their fixed order (the file-writing part of
 // SaveSettings; the caller has read the controls and refreshed g_rcMain).
-void WriteSettings(const MainSettings& s);
+// False when the file could not be written (it is then as it was before).
+bool WriteSettings(const MainSettings& s);
 
 // Whether the settings file exists in the current directory.
 bool SettingsFileExists();

@@ -11,7 +11,7 @@
 
 namespace settings {
 
-void WriteSettings(const MainSettings& s) {
+bool WriteSettings(const MainSettings& s) {
   std::vector<platform::ProfileEntry> entries;
   for (const SettingsRow& row : kSettingsRows) {
     if (row.save == Save::Never) continue;
@@ -45,7 +45,9 @@ void WriteSettings(const MainSettings& s) {
   // One replace of the whole file: a save that is cut short leaves the old file.
   if (!platform::WritePrivateProfileStrings(entries, kSettingsFile)) {
     std::fprintf(stderr, "tavek: the settings could not be written to TAVEK.INI\n");
+    return false;
   }
+  return true;
 }
 
 }  // namespace settings

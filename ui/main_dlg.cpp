@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "settings/globals.h"
 #include "schedule/minute_rule.h"
+#include "res/menu_template.h"
 #include "settings/settings_io.h"
 #include "ui/control_ids.h"
 #include "ui/window_messages.h"
@@ -182,24 +183,35 @@ void CMainDlg::OnCancel() {
     HideToTray();
     return;
   }
-  SaveSettings();
+  if (!SaveSettings()) TellSaveFailed();
   StopSockets();
   EndDialog(IDCANCEL);
 }
 
 void CMainDlg::OnMenuExit() {
   if (m_bTasktray == 1) DeleteTrayIcon();
-  SaveSettings();
+  if (!SaveSettings() && !m_bSessionEnding) TellSaveFailed();
   StopSockets();
   // The framework's OK: the controls into the members once more, then the end.
   UpdateData(TRUE);
   EndDialog(IDOK);
 }
 
+void CMainDlg::EndForSessionEnd() {
+  m_bSessionEnding = true;
+  SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_EXIT, 0), 0);
+}
+
+void CMainDlg::TellSaveFailed() {
+  platform::AfxMessageBox(Sjis("設定を TAVEK.INI に保存できませんでした (ディスクの空き、ファイルの書き込み権を"
+                               "確かめてください)。\nファイルは前のままです。今回の変更は保存されていません。"),
+                          MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CMainDlg::OnDestroy() { RemoveProp(ApplicationName()); }
 
-void CMainDlg::SaveSettings() {
+bool CMainDlg::SaveSettings() {
   UpdateData(TRUE);
   RememberWindowRect();
-  settings::WriteSettings(*this);
+  return settings::WriteSettings(*this);
 }

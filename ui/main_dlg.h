@@ -28,8 +28,11 @@ class CMainDlg : public platform::Dialog, public MainSettings {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // Settings (saved at the endings).
-  void SaveSettings();
+  // Settings (saved at the endings). False when TAVEK.INI could not be written.
+  bool SaveSettings();
+  // The desktop session's end: the popup's 終了 without asking anyone
+  // anything (a save that fails is told on standard error only).
+  void EndForSessionEnd();
 
   // The log and the status line.
   void AppendLog(std::string_view text);
@@ -131,6 +134,7 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   class MinuteRuleHolder;
   std::shared_ptr<MinuteRuleHolder> m_minuteRule;
   // --- end of minute scheduler ---
+  bool m_bSessionEnding = false;  // the desktop session ends the program
 
  protected:
   bool OnInitDialog() override;
@@ -141,6 +145,8 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // The routing and its handlers.
   void OnTimer(UINT id);
   void OnMenuExit();
+  // A save at an ending that failed, told the user before the program ends.
+  void TellSaveFailed();
   void OnDestroy();
   void OnTrayNotify(LPARAM mouseMessage);
   void OnStartHidden();

@@ -82,7 +82,9 @@ TEST(NetConnSocket, ReportsTheServersBytesAsReadEvents) {
   EXPECT_EQ(c.conn.Receive(c.conn.m_sockCtrl), "220 Ready\r\n");
 }
 
-TEST(NetConnSocket, ReceivesAtMost4096BytesUpToAZeroByte) {
+// Zero bytes are dropped; what follows them, the line end included, is kept
+// (cut off there, the reply would never complete).
+TEST(NetConnSocket, ReceivesAtMost4096BytesWithoutZeroBytes) {
   Connected c;
   const std::string big(5000, 'x');
   ASSERT_EQ(::send(c.server, big.data(), big.size(), 0), 5000);
@@ -92,9 +94,9 @@ TEST(NetConnSocket, ReceivesAtMost4096BytesUpToAZeroByte) {
   EXPECT_EQ(c.conn.Receive(c.conn.m_sockCtrl).size(), 904u);
   EXPECT_EQ(c.conn.Receive(c.conn.m_sockCtrl), "");  // nothing waits
 
-  ASSERT_EQ(::send(c.server, "220 a\0bc\r\n", 10, 0), 10);
+  ASSERT_EQ(::send(c.server, "220 a\0bc\0\0\r\n", 12, 0), 12);
   tests::WaitFor([] { return false; }, 100);
-  EXPECT_EQ(c.conn.Receive(c.conn.m_sockCtrl), "220 a");
+  EXPECT_EQ(c.conn.Receive(c.conn.m_sockCtrl), "220 abc\r\n");
 }
 
 TEST(NetConnSocket, NamesTheDataPortAndUploadsOnIt) {

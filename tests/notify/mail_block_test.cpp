@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -328,6 +329,66 @@ TEST(BuildMailBlock, HeadersDecodeWithPythonsEmailPackage) {
     for (const char* name : {"From", "Date", "Message-ID", "Subject"}) EXPECT_EQ(headers.Count(name), 1) << name;
     EXPECT_TRUE(headers.defects.empty()) << headers.defects[0];
   }
+}
+
+// No line of the mail passes 998 bytes, whatever the template and the list
+// hold; what was cut reads back as it was.
+TEST(BuildMailBlock, CutsLinesThatWouldPass998Bytes) {
+  const std::string longWord(1200, 'w');
+  const std::string address = std::string(1100, 'a') + "@example.jp";
+  std::string words;
+  for (int i = 0; i < 300; ++i) words += " word";
+  std::string kanji;
+  for (int i = 0; i < 1500; ++i) kanji += "漢";
+  // A field name may begin with a period, which goes out doubled.
+  const std::string text = Sjis("Subject:" + words + "\r\nX-Long: " + longWord + "\r\n.Dotted:" + words +
+                                "\r\n\r\n" + std::string(3000, '.') +
+                                "\r\n" + kanji + "\r\n");
+  const std::string block = BuildMailBlock("a@example.jp," + address + ",b@example.jp,", text, Values());
+
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < block.size();) {
+    const std::size_t end = block.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(block.substr(start, end - start));
+    start = end + 2;
+  }
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 998u) << line.substr(0, 40);
+
+  // The headers unfold to what the text said: the Subject as it was (folded
+  // before blanks), the long word and address with one blank in them.
+  EXPECT_EQ(tests::DecodeMailHeaders(Message(block)).Value("Subject"), words.substr(1));
+  const auto unfolded = [&](const std::string& name) {
+    std::string field;
+    std::size_t k = 0;
+    while (lines[k].rfind(name, 0) != 0) ++k;
+    for (field = lines[k++]; k < lines.size() && lines[k][0] == ' '; ++k) field += lines[k];
+    return field;
+  };
+  // A fold inside a word costs one blank, nothing else.
+  const auto blanksApart = [](std::string field) {
+    const auto blanks = std::count(field.begin(), field.end(), ' ');
+    field.erase(std::remove(field.begin(), field.end(), ' '), field.end());
+    return std::make_pair(field, blanks);
+  };
+  EXPECT_EQ(blanksApart(unfolded("X-Long:")), std::make_pair("X-Long:" + longWord, std::ptrdiff_t{2}));
+  EXPECT_EQ(blanksApart(unfolded("To:")),
+            std::make_pair("To:a@example.jp," + address + ",b@example.jp", std::ptrdiff_t{4}));
+
+  // The body: the long ASCII line in pieces (each doubled period of a piece's
+  // start removed), the Japanese one with a switch to ASCII around each break.
+  std::size_t body = 0;
+  while (!lines[body].empty()) ++body;
+  std::string dots;
+  std::size_t k = body + 1;
+  for (; k < lines.size() && !lines[k].empty() && lines[k][0] == '.'; ++k) dots += lines[k].substr(1);
+  EXPECT_EQ(dots, std::string(3000, '.'));
+  std::string jis;
+  for (; k + 1 < lines.size(); ++k) jis += lines[k] + "\r\n";
+  const std::string breakInside = "\x1b(B\r\n\x1b$B";
+  for (std::size_t at; (at = jis.find(breakInside)) != std::string::npos;) jis.erase(at, breakInside.size());
+  EXPECT_EQ(jis, SjisToJis(Sjis(kanji + "\r\n")));
+  EXPECT_EQ(lines.back(), ".");
 }
 
 }  // namespace

@@ -72,6 +72,19 @@ class Session:
         return data
 
 
+def foreign_knock(s, port_argument):
+    """A connection to the data port from another address (127.0.0.2), which
+    the client must close at once; notes what became of it."""
+    foreign = s.connect_data(port_argument, source="127.0.0.2")
+    foreign.settimeout(30)
+    try:
+        note("foreign: " + ("closed" if foreign.recv(4096) == b"" else "got data"))
+    except ConnectionResetError:
+        note("foreign: closed")
+    except socket.timeout:
+        note("foreign: still open")
+
+
 def read_to_end(data, timeout=30):
     """All that arrives on a data connection until the client closes it."""
     data.settimeout(timeout)
