@@ -39,6 +39,11 @@ enum class OpenMode {
 // the file is written ("size:seconds.nanoseconds"); nullopt when it does not exist.
 std::optional<std::string> FileStamp(std::string_view cp932Name);
 
+// Replaces the content of a file in one step, keeping its permissions (a
+// missing file is created with mode): a failure or a crash on the way leaves
+// the old content. False with error set to the reason (CP932).
+bool ReplaceContents(std::string_view cp932Name, std::string_view bytes, OpenMode mode, std::string* error = nullptr);
+
 // An open file; closes itself when destroyed.
 class File {
  public:

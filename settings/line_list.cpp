@@ -59,18 +59,35 @@ bool AppendLine(const char* file, OpenMode mode, std::string_view entry, std::st
 }
 
 bool DeleteLine(const char* file, OpenMode mode, int selected, std::string* error) {
-  File f = File::Open(file, mode, error);
-  if (!f.IsOpen()) return false;
-  const std::string text = f.Read(kLineListReadLimit);
-  std::string content;
-  const std::vector<std::string_view> lines = ListedLines(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (static_cast<int>(i) == selected) continue;
-    content += lines[i];
-    content += '\n';
+  std::string text;
+  {
+    File f = File::Open(file, mode, error);
+    if (!f.IsOpen()) return false;
+    text = f.Read(std::string::npos);
   }
-  if (!f.Truncate() || !f.Write(content)) {
-    SetError(error, std::string("cannot rewrite ") + file);
+  // The entries are those the readers see (the first kLineListReadLimit bytes,
+  // up to the first empty line); only the selected one goes. Whatever follows
+  // the list, or lies past the readers' limit, stays as it is.
+  const std::string_view head = std::string_view(text).substr(0, kLineListReadLimit);
+  const std::vector<std::string_view> lines = ListedLines(head);
+  std::string content;
+  content.reserve(text.size());
+  std::size_t kept = 0;  // the end of what has been copied
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t start = static_cast<std::size_t>(lines[i].data() - text.data());
+    // The line as it is in the whole file, with its line end.
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    content.append(text, kept, start - kept);
+    if (static_cast<int>(i) != selected) {
+      content.append(text, start, end - start);
+      if (text[end - 1] != '\n') content += '\n';  // each kept line ends with LF
+    }
+    kept = end;
+  }
+  content.append(text, kept, std::string::npos);
+  if (!platform::files::ReplaceContents(file, content, mode, error)) {
+    if (error != nullptr && error->empty()) *error = std::string("cannot rewrite ") + file;
     return false;
   }
   return true;

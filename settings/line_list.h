@@ -27,8 +27,9 @@ std::optional<std::vector<std::string>> ReadLineList(const char* file, platform:
 // Writes entry followed by CR LF at the end of the file (created with mode when missing).
 bool AppendLine(const char* file, platform::files::OpenMode mode, std::string_view entry, std::string* error);
 
-// Rewrites the file with every listed line but the one at index selected (-1:
-// none), each line kept whole (its CR included) and followed by LF.
+// Rewrites the file in one step without the listed line at index selected (-1:
+// none); the other lines stay whole (their CR included), a last one without its
+// line end gets an LF, and what follows the list stays byte for byte.
 bool DeleteLine(const char* file, platform::files::OpenMode mode, int selected, std::string* error);
 
 }  // namespace settings

@@ -57,18 +57,7 @@ bool Enable(std::string* error) {
   if (const int err = posix_io::MakeDirectories(dir); err != 0) return Fail(error, "フォルダを作成できません: ", dir, err);
 
   const std::string path = dir + "/tavek.desktop";
-  std::string temp = dir + "/.tavek.desktop.XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, "ファイルを作成できません: ", path, errno);
-  const bool written = posix_io::WriteAll(fd, EntryText()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  const int writeErr = errno;
-  if (::close(fd) != 0 || !written) {
-    ::unlink(temp.c_str());
-    return Fail(error, "ファイルに書き込めません: ", path, written ? errno : writeErr);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
+  if (const int err = posix_io::ReplaceWhole(path, EntryText(), 0644); err != 0) {
     return Fail(error, "ファイルに書き込めません: ", path, err);
   }
   return true;

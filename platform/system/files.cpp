@@ -189,6 +189,24 @@ std::optional<std::string> FileStamp(std::string_view cp932Name) {
          std::to_string(st.st_mtim.tv_nsec);
 }
 
+bool ReplaceContents(std::string_view cp932Name, std::string_view bytes, OpenMode mode, std::string* error) {
+  const std::string path = NativePath(cp932Name);
+  struct stat st {};
+  unsigned perms = mode == OpenMode::ReadWriteCreatePrivate ? 0600 : 0644;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      if (error != nullptr) *error = text::Sjis("通常のファイルではありません");
+      return false;
+    }
+    perms = st.st_mode & 07777;
+  }
+  if (const int err = posix_io::ReplaceWhole(path, bytes, perms); err != 0) {
+    SetError(error, err);
+    return false;
+  }
+  return true;
+}
+
 std::string File::Read(std::size_t n) {
   std::string data;
   if (IsOpen()) posix_io::ReadUpTo(fd_, n, data);

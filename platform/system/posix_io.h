@@ -29,6 +29,11 @@ std::string ConfigHome();
 // directory.
 int MakeDirectories(const std::string& dir, std::string* failed = nullptr);
 
+// Replaces the file at path with data in one step: a temporary file beside it
+// gets the bytes and mode, is flushed and renamed over path. 0, or the errno of
+// the step that failed; then the temporary file is gone and path untouched.
+int ReplaceWhole(const std::string& path, std::string_view data, unsigned mode);
+
 // The strerror text of errnum, as CP932.
 std::string ErrorText(int errnum);
 

@@ -88,10 +88,10 @@ TEST_F(RecipientListTest, OnlyTheFirst20480BytesCount) {
   EXPECT_EQ(ReadRecipientAt(1137), "u1137@example.");
   EXPECT_EQ(ReadRecipientAt(1150), "");
 
-  // A deletion rewrites only what was read.
+  // A deletion takes out its line alone: the lines past the readers' limit
+  // stay, the one that the limit cuts included.
   ASSERT_TRUE(DeleteRecipient(0));
-  const std::string text = LongList();
-  EXPECT_EQ(Contents(), text.substr(18, 1136 * 18) + "u1137@example.\n");
+  EXPECT_EQ(Contents(), LongList().substr(18));
 }
 
 TEST_F(RecipientListTest, AppendWritesAtTheEnd) {
@@ -122,9 +122,9 @@ TEST_F(RecipientListTest, DeleteRewritesTheListedLines) {
       {"a\r\nb\r\nc\r\n", 2, "a\r\nb\r\n"},
       {"a\r\nb\r\nc\r\n", -1, "a\r\nb\r\nc\r\n"},
       {"a\r\nb\r\nc\r\n", 7, "a\r\nb\r\nc\r\n"},
-      {"a\r\n\nb\r\nc\r\n", -1, "a\r\n"},       // lines after an empty one are dropped
-      {"a\r\n\nb\r\nc\r\n", 0, ""},
-      {"a\r\n\n", 0, ""},
+      {"a\r\n\nb\r\nc\r\n", -1, "a\r\n\nb\r\nc\r\n"},  // what follows the list stays
+      {"a\r\n\nb\r\nc\r\n", 0, "\nb\r\nc\r\n"},
+      {"a\r\n\n", 0, "\n"},
       {"a\r\nb", 0, "b\n"},                     // the last line gets its LF
       {"a\r\nb", -1, "a\r\nb\n"},
       {"a\r\n\r\nb\r\n", 0, "\r\nb\r\n"},        // the CR-only line is kept

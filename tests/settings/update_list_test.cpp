@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "settings/update_holds.h"
@@ -39,6 +40,10 @@ TEST_F(UpdateListTest, TheEditorsFileIsCreatedForItsOwnerOnly) {
   EXPECT_EQ(tests::ReadFile(Path()), "https://a:b@h.example/x\r\nhttps://h.example/y POST y.json\r\n");
   ASSERT_TRUE(settings::DeleteUpdateEntry(0));
   EXPECT_EQ(settings::ReadUpdateList(), Lines{"https://h.example/y POST y.json"});
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the rewritten file keeps its owner-only mode";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1)
+      << "no temporary file is left beside it";
 }
 
 TEST_F(UpdateListTest, ARunsListEndsAtTheFirstEmptyEntry) {

@@ -31,12 +31,12 @@ TEST(MainDlgRecipients, DeleteRewritesTheFile) {
       {"second of three", "a@x\r\nb@x\r\nc@x\r\n", 1, {"a@x", "b@x", "c@x"}, "a@x\r\nc@x\r\n", {"a@x", "c@x"}},
       {"LF lines", "a@x\nb@x\n", 0, {"a@x", "b@x"}, "b@x\n", {"b@x"}},
       {"a line of only CR is an empty entry", "a@x\r\n\r\nb@x\r\n", 0, {"a@x", "", "b@x"}, "\r\nb@x\r\n", {"", "b@x"}},
-      {"blank middle line drops what follows", "a@x\r\nb@x\r\n\nc@x\r\n", 1, {"a@x", "b@x"}, "a@x\r\n", {"a@x"}},
-      {"empty second line", "a@x\r\n\nb@x\r\n", 0, {"a@x"}, "", {}},
+      {"what follows a blank line stays", "a@x\r\nb@x\r\n\nc@x\r\n", 1, {"a@x", "b@x"}, "a@x\r\n\nc@x\r\n", {"a@x"}},
+      {"empty second line", "a@x\r\n\nb@x\r\n", 0, {"a@x"}, "\nb@x\r\n", {}},
       {"no selection rewrites all", "a@x\r\nb@x", -1, {"a@x", "b@x"}, "a@x\r\nb@x\n", {"a@x", "b@x"}},
       {"last line without line end", "a@x\r\nb@x", 0, {"a@x", "b@x"}, "b@x\n", {"b@x"}},
-      {"past the 20480-byte limit: a cut line shows its first part", "a@x\r\n" + big + "\r\nlost@x\r\n", 0,
-       {"a@x", big, "los"}, big + "\r\nlos\n", {big, "los"}},
+      {"past the 20480-byte limit: a cut line shows its first part and stays whole",
+       "a@x\r\n" + big + "\r\nkept@x\r\n", 0, {"a@x", big, "kep"}, big + "\r\nkept@x\r\n", {big, "kep"}},
   };
   for (const DeleteCase& c : cases) {
     tests::CurrentDirectory cwd;
