@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "res/menu_template.h"
 #include "schedule/minute_rule.h"
+#include "net/net_messages.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
 
@@ -28,9 +29,10 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnStartHidden();
   }
 
-  if (RouteConnectionMessage(*m_run, message, wParam, lParam) == ConnectionMessage::OwnNameResolved) {
-    OnLocalHostResolved();
-  }
+  if (message == WM_SOCKET_EVENT) ++m_nReplyDepth;
+  const ConnectionMessage routed = RouteConnectionMessage(*m_run, message, wParam, lParam);
+  if (message == WM_SOCKET_EVENT) --m_nReplyDepth;
+  if (routed == ConnectionMessage::OwnNameResolved) OnLocalHostResolved();
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);
 
@@ -46,6 +48,7 @@ void CMainDlg::OnTimer(UINT id) {
       break;
     case TIMER_TRANSFER_TIMEOUT: m_run->OnTimeout(); break;
     case TIMER_TRAY_RESULT: OnTrayResultTimer(); break;
+    case TIMER_LOG_FLUSH: FlushLog(); break;
     default: break;  // not the framework's timer handling either
   }
 }

@@ -14,6 +14,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build_dir/CMakeCache.txt")
 DESTDIR=$dest cmake --install "$build_dir" >/dev/null
 root=$dest$prefix
 
@@ -27,6 +28,7 @@ expected=(
   share/doc/tavek/copyright
   share/doc/tavek/examples/tavek-transfer@.service
   share/doc/tavek/examples/tavek-transfer@.timer
+  "$libdir/tavek/libtavek-sound.so"
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
@@ -72,6 +74,20 @@ service=$root/share/doc/tavek/examples/tavek-transfer@.service
 if [ -f "$service" ]; then
   grep -qx 'Type=oneshot' "$service" || fail "the example service is not Type=oneshot"
   grep -qE "^ExecStart=$prefix/bin/tavek .*--transfer %i\$" "$service" || fail "the example service does not run the installed tavek --transfer"
+fi
+
+# Sound comes with its module, loaded on the first sound: the program itself
+# does not need libsndfile or ALSA, nor Qt Network, to start.
+if [ -f "$root/bin/tavek" ]; then
+  needed=$(readelf -d "$root/bin/tavek" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  for lib in libsndfile libasound libQt6Network; do
+    ! grep -q "^$lib" <<<"$needed" || fail "bin/tavek needs $lib at start"
+  done
+fi
+module=$root/$libdir/tavek/libtavek-sound.so
+if [ -f "$module" ]; then
+  readelf -d "$module" | grep -q 'NEEDED.*libsndfile' || fail "the sound module does not link libsndfile"
+  readelf --dyn-syms "$module" | grep -q ' tavek_module_sound$' || fail "the sound module has no entry point"
 fi
 
 [ "$failures" -eq 0 ] || exit 1
