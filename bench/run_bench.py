@@ -133,14 +133,20 @@ class Resident:
         time.sleep(0.5)  # its own address lookup
 
     def transfer(self):
-        result = subprocess.run([self.program, "--dir", self.place.dir, "--transfer", "start"], env=self.place.env(),
-                                capture_output=True, text=True, timeout=120)
-        if result.returncode != 0:
-            # No usable own address here: the one-shot run without a window.
-            result = subprocess.run([self.program, "--dir", self.place.dir, "--transfer", "start", "--address",
-                                     "192.0.2.7"], env=self.place.env(), capture_output=True, text=True, timeout=120)
-        if result.returncode != 0:
-            raise RuntimeError("the program's transfer failed (%d): %s" % (result.returncode, result.stdout[-500:]))
+        # The lines it prints go to a file: a pipe read here would take turns
+        # with the relay's thread and slow the servers' side of the wire.
+        command = [self.program, "--dir", self.place.dir, "--transfer", "start"]
+        with tempfile.TemporaryFile() as out:
+            code = subprocess.run(command, env=self.place.env(), stdout=out, stderr=out, timeout=120).returncode
+            if code != 0:
+                # No usable own address here: the one-shot run without a window.
+                out.seek(0)
+                out.truncate()
+                code = subprocess.run(command + ["--address", "192.0.2.7"], env=self.place.env(), stdout=out,
+                                      stderr=out, timeout=120).returncode
+            if code != 0:
+                out.seek(0)
+                raise RuntimeError("the program's transfer failed (%d): %s" % (code, out.read()[-500:]))
 
     def stop(self):
         self.process.send_signal(signal.SIGTERM)

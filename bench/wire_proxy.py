@@ -7,6 +7,7 @@ on unchanged in both directions. For each connection the relay records:
     the time from the server's last piece before it to the client's piece: the
     client's own time between a reply and its next command (the loopback hop
     is the same for every client and far below these times);
+  - server: the same the other way round, the server's time to its reply;
   - span: the time from the connection's start to its end.
 
 Data connections (FTP's active mode) do not pass through the relay: the
@@ -23,7 +24,9 @@ class Connection:
         self.start = time.monotonic()
         self.end = None
         self.own = []  # seconds per reply
+        self.server = []  # seconds per command, the server's time to its reply
         self.last_server = None  # time of the server's last piece not yet answered
+        self.last_client = None  # time of the client's last piece not yet answered
 
 
 class WireProxy:
@@ -92,7 +95,11 @@ class WireProxy:
                 if conn.last_server is not None:
                     conn.own.append(now - conn.last_server)
                     conn.last_server = None
+                conn.last_client = now
             else:
+                if conn.last_client is not None:
+                    conn.server.append(now - conn.last_client)
+                    conn.last_client = None
                 conn.last_server = now
             try:
                 sink.sendall(data)

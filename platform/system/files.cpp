@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,6 +126,21 @@ std::string NativePath(std::string_view cp932Name) {
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path.empty() || Exists(path)) return path;
   return ResolveCase(path);
+}
+
+std::optional<FileStamp> StampOf(std::string_view cp932Name) {
+  struct stat st;
+  if (::stat(NativePath(cp932Name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.changeSeconds = st.st_ctim.tv_sec;
+  stamp.changeNanoseconds = st.st_ctim.tv_nsec;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  stamp.recent = now.tv_sec - st.st_ctim.tv_sec < 2;
+  return stamp;
 }
 
 std::string GetCurrentDirectory() { return text::FromUtf8(GetCurrentDirectoryNative()); }

@@ -42,8 +42,8 @@ std::string RuntimeDirectory() {
 }
 
 // Answers on the asking process's connection: "L <line>" for each line, then
-// "E <code>", after which the connection closes. The lines go out once the
-// event loop runs again, so a transfer's next command never waits for them.
+// "E <code>", after which the connection closes. The lines go out a moment
+// later, several together, so a transfer's next command never waits for them.
 class SocketReply : public InstanceReply {
  public:
   explicit SocketReply(std::shared_ptr<local_socket::Connection> connection) : connection_(std::move(connection)) {}

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,6 +19,7 @@ namespace platform::local_socket {
 namespace {
 
 constexpr std::size_t kLineLimit = 4096;
+constexpr int kGatherMs = 50;  // what is written within this goes out in one piece
 
 bool Address(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
@@ -67,6 +69,12 @@ class ServerConnection : public Connection, public std::enable_shared_from_this<
     reader_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     writer_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
     writer_->setEnabled(false);
+    gather_ = std::make_unique<QTimer>();
+    gather_->setSingleShot(true);
+    gather_->setInterval(kGatherMs);
+    QObject::connect(gather_.get(), &QTimer::timeout, gather_.get(), [this] {
+      if (fd_ >= 0) writer_->setEnabled(true);
+    });
     QObject::connect(reader_.get(), &QSocketNotifier::activated, reader_.get(), [this] {
       const auto self = shared_from_this();  // the connection outlives its own handler
       inHandler_ = true;
@@ -83,12 +91,13 @@ class ServerConnection : public Connection, public std::enable_shared_from_this<
 
   void Write(std::string bytes) override {
     if (fd_ < 0 || ending_) return;
+    if (output_.empty() && !writer_->isEnabled()) gather_->start();
     output_ += bytes;
-    writer_->setEnabled(true);
   }
   void End() override {
     if (fd_ < 0 || ending_) return;
     ending_ = true;
+    gather_->stop();
     writer_->setEnabled(true);
   }
 
@@ -141,6 +150,7 @@ class ServerConnection : public Connection, public std::enable_shared_from_this<
 
   void Close() {
     if (fd_ < 0) return;
+    gather_.reset();  // a timer's own event never closes the connection
     if (inHandler_) {
       // A notifier goes after the event that is running it.
       reader_->setEnabled(false);
@@ -163,6 +173,7 @@ class ServerConnection : public Connection, public std::enable_shared_from_this<
   Closed onClosed_;
   std::unique_ptr<QSocketNotifier> reader_;
   std::unique_ptr<QSocketNotifier> writer_;
+  std::unique_ptr<QTimer> gather_;
   std::string input_;
   std::string output_;
   bool asked_ = false;

@@ -9,10 +9,10 @@
 
 namespace platform::local_socket {
 
-// One accepted connection. Lines written are sent once the GUI thread is
-// back in its event loop (so a caller's own work is not held up by the peer),
-// in order; after End nothing more is taken, and the connection closes once
-// what was written has gone out. A connection whose peer has gone drops
+// One accepted connection. What is written goes out in order, gathered for a
+// moment (50 ms) so that many small writes wake the peer once and the
+// caller's own work is not held up by it; End sends what is left at once,
+// after which nothing more is taken and the connection closes. A connection whose peer has gone drops
 // whatever is written.
 class Connection {
  public:
