@@ -4,14 +4,20 @@
 #            UndefinedBehaviorSanitizer, run every test through ctest.
 # make package: install missing packages, build a Release in build-package/ and
 #            make the Debian package tavek_<version>_<arch>.deb there.
+# make bench: install missing packages, build a Release with the benchmarks in
+#            build-bench/ and print every figure beside its reference
+#            (BENCH_ROUNDS interleaved rounds, BENCH_ONLY to pick some).
 
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 PACKAGE_BUILD_DIR ?= build-package
+BENCH_BUILD_DIR ?= build-bench
+BENCH_ROUNDS ?= 7
+BENCH_ONLY ?= transfer,mail900,startup,text,settings
 JOBS ?= $(shell nproc)
 RUN_DIR ?=
 
-.PHONY: all deps build build-test run test package clean
+.PHONY: all deps build build-test run test package bench clean
 
 all: build
 
@@ -43,6 +49,11 @@ package: deps
 	       -DTAVEK_TESTS=OFF -DTAVEK_DEBIAN_PACKAGE=ON >/dev/null
 	@cmake --build $(PACKAGE_BUILD_DIR) --parallel $(JOBS)
 	@cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
+
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVEK_BENCH=ON -DTAVEK_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD_DIR) --parallel $(JOBS)
+	@/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD_DIR) --rounds $(BENCH_ROUNDS) --only $(BENCH_ONLY)
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """The program measured side by side with its references (make bench).
 
-  run_bench.py BUILD_DIR [--rounds N] [--only NAME,...]
+  run_bench.py BUILD_DIR [--rounds N] [--only NAME,...] [--program PATH]
 
 Every figure is the median over N rounds in which the program and its
 reference take turns (interleaved, so that a busy machine slows both alike),
 printed with the reference's figure and their ratio. Nothing here asserts on
-a time. Peers listen on loopback only.
+a time. Peers listen on loopback only. --program measures another build of
+the program (an older one, for a before-and-after) with this build's helpers.
 
   transfer  two uploads (2 KB, 20 KB) and a mail to two recipients: the
             program's own time between each reply and its next command, and
@@ -213,17 +214,17 @@ def measure_transfers(program, rounds, recipients, ftp):
         shutil.rmtree(root, ignore_errors=True)
 
 
-def bench_transfer(build, rounds):
+def bench_transfer(build, program, rounds):
     header("A transfer on loopback: two uploads (2 KB, 20 KB) and a mail to two recipients")
-    ours, theirs = measure_transfers(os.path.join(build, "tavek"), rounds, 2, True)
+    ours, theirs = measure_transfers(program, rounds, 2, True)
     row("own time per reply (median)", median([o[0] for o in ours]), median([t[0] for t in theirs]), "ms", "curl")
     row("own time, all replies", median([o[1] for o in ours]), median([t[1] for t in theirs]), "ms", "curl")
     row("sessions' time on the wire", median([o[2] for o in ours]), median([t[2] for t in theirs]), "ms", "curl")
 
 
-def bench_mail900(build, rounds):
+def bench_mail900(build, program, rounds):
     header("A mail to 900 recipients on loopback")
-    ours, theirs = measure_transfers(os.path.join(build, "tavek"), rounds, 900, False)
+    ours, theirs = measure_transfers(program, rounds, 900, False)
     row("own time per reply (median)", median([o[0] for o in ours]), median([t[0] for t in theirs]), "ms", "curl")
     row("session's time on the wire", median([o[2] for o in ours]), median([t[2] for t in theirs]), "ms", "curl")
 
@@ -253,7 +254,7 @@ def probe(build, env, command):
     return {k: float(v) for k, v in (kv.split("=") for kv in out.stdout.split())}
 
 
-def bench_startup(build, rounds):
+def bench_startup(build, program, rounds):
     header("Start-up under Xvfb, the first window mapped")
     x = Xvfb()
     root = tempfile.mkdtemp(prefix="tavek-bench-")
@@ -267,12 +268,12 @@ def bench_startup(build, rounds):
         env.pop("WAYLAND_DISPLAY", None)
         env.update(DISPLAY=x.display, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(root, "config"))
         ours, theirs = [], []
-        program = [os.path.join(build, "tavek"), "--dir", place]
+        command = [program, "--dir", place]
         minimal = [os.path.join(build, "bench", "minimal_dialog")]
-        probe(build, env, program)  # the first start makes the key and the caches
+        probe(build, env, command)  # the first start makes the key and the caches
         probe(build, env, minimal)
         for _ in range(rounds):
-            ours.append(probe(build, env, program))
+            ours.append(probe(build, env, command))
             theirs.append(probe(build, env, minimal))
         for key, name, unit in (("mapped_ms", "to the mapped window", "ms"), ("rss_kb", "RSS after start", "KB"),
                                 ("uss_kb", "USS after start", "KB"), ("libs", "shared objects mapped", "")):
@@ -310,7 +311,7 @@ def sjis_text(size):
     return (line * (size // len(line) + 1))[:size - size % 2]
 
 
-def bench_text(build, rounds):
+def bench_text(build, program, rounds):
     header("Text: CPU time, each tool's start on an empty file taken off; instructions (callgrind)")
     root = tempfile.mkdtemp(prefix="tavek-bench-")
     try:
@@ -352,7 +353,7 @@ def bench_text(build, rounds):
 # --- settings ----------------------------------------------------------------
 
 
-def bench_settings(build, rounds):
+def bench_settings(build, program, rounds):
     header("Settings: a full save against one atomic write of the same bytes")
     out = subprocess.run([os.path.join(build, "bench", "settings_bench"), "--benchmark_format=json",
                           "--benchmark_repetitions=%d" % rounds, "--benchmark_enable_random_interleaving=true",
@@ -375,11 +376,13 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--only", default=",".join(BENCHES))
+    parser.add_argument("--program")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
+    program = os.path.abspath(args.program or os.path.join(build, "tavek"))
     print("Medians over %d interleaved rounds; timings on a shared machine are noisy." % args.rounds)
     for name in args.only.split(","):
-        BENCHES[name](build, args.rounds)
+        BENCHES[name](build, program, args.rounds)
 
 
 if __name__ == "__main__":

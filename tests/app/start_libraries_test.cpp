@@ -1,6 +1,6 @@
 // What a start of the program maps: not the libraries of the features that a
-// start does not use (sound, with libsndfile's codecs and ALSA, comes with its
-// module on the first sound), nor Qt Network.
+// start does not use (sound, with libsndfile's codecs and ALSA, and the mail
+// login's GNU SASL come with their modules on first use), nor Qt Network.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(Start, MapsNeitherTheSoundLibrariesNorQtNetwork) {
+TEST(Start, MapsNoModuleNorItsLibrariesNorQtNetwork) {
   tests::TempDir runtime, work;
   tests::ProgramInstance program(tests::ProgramPath(), runtime, work);
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
@@ -30,7 +30,7 @@ TEST(Start, MapsNeitherTheSoundLibrariesNorQtNetwork) {
   bool sawQt = false;
   while (std::getline(maps, line)) {
     sawQt = sawQt || line.find("libQt6Widgets") != std::string::npos;
-    for (const char* lib : {"libsndfile", "libasound", "libQt6Network", "libtavek-sound"}) {
+    for (const char* lib : {"libsndfile", "libasound", "libgsasl", "libQt6Network", "libtavek-"}) {
       EXPECT_EQ(line.find(lib), std::string::npos) << line;
     }
   }
