@@ -1,6 +1,7 @@
 // What a start of the program maps: not the libraries of the features that a
-// start does not use (sound, with libsndfile's codecs and ALSA, and the mail
-// login's GNU SASL come with their modules on first use), nor Qt Network.
+// start does not use (sound, with libsndfile's codecs and ALSA, the mail
+// login's GNU SASL and TLS's OpenSSL come with their modules on first use),
+// nor Qt Network.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ TEST(Start, MapsNoModuleNorItsLibrariesNorQtNetwork) {
   bool sawQt = false;
   while (std::getline(maps, line)) {
     sawQt = sawQt || line.find("libQt6Widgets") != std::string::npos;
-    for (const char* lib : {"libsndfile", "libasound", "libgsasl", "libQt6Network", "libtavek-"}) {
+    for (const char* lib : {"libsndfile", "libasound", "libgsasl", "libssl", "libQt6Network", "libtavek-"}) {
       EXPECT_EQ(line.find(lib), std::string::npos) << line;
     }
   }

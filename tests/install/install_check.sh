@@ -30,6 +30,7 @@ expected=(
   share/doc/tavek/examples/tavek-transfer@.timer
   "$libdir/tavek/libtavek-sound.so"
   "$libdir/tavek/libtavek-sasl.so"
+  "$libdir/tavek/libtavek-tls.so"
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
@@ -77,12 +78,12 @@ if [ -f "$service" ]; then
   grep -qE "^ExecStart=$prefix/bin/tavek .*--transfer %i\$" "$service" || fail "the example service does not run the installed tavek --transfer"
 fi
 
-# Sound and the mail login come with their modules, loaded on first use: the
-# program itself needs neither libsndfile, ALSA nor GNU SASL, nor Qt Network,
-# to start.
+# Sound, the mail login and TLS come with their modules, loaded on first use:
+# the program itself needs neither libsndfile, ALSA, GNU SASL nor OpenSSL's
+# TLS, nor Qt Network, to start.
 if [ -f "$root/bin/tavek" ]; then
   needed=$(readelf -d "$root/bin/tavek" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-  for lib in libsndfile libasound libgsasl libQt6Network; do
+  for lib in libsndfile libasound libgsasl libssl libQt6Network; do
     ! grep -q "^$lib" <<<"$needed" || fail "bin/tavek needs $lib at start"
   done
 fi
@@ -91,11 +92,13 @@ if [ -f "$module" ]; then
   readelf -d "$module" | grep -q 'NEEDED.*libsndfile' || fail "the sound module does not link libsndfile"
   readelf --dyn-syms "$module" | grep -q ' tavek_module_sound$' || fail "the sound module has no entry point"
 fi
-module=$root/$libdir/tavek/libtavek-sasl.so
-if [ -f "$module" ]; then
-  readelf -d "$module" | grep -q 'NEEDED.*libgsasl' || fail "the SASL module does not link libgsasl"
-  readelf --dyn-syms "$module" | grep -q ' tavek_module_sasl$' || fail "the SASL module has no entry point"
-fi
+for entry in "sasl libgsasl" "tls libssl"; do
+  set -- $entry
+  module=$root/$libdir/tavek/libtavek-$1.so
+  [ -f "$module" ] || continue
+  readelf -d "$module" | grep -q "NEEDED.*$2" || fail "the $1 module does not link $2"
+  readelf --dyn-syms "$module" | grep -q " tavek_module_$1\$" || fail "the $1 module has no entry point"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install check: ${#expected[@]} files, validators and man page fine"
