@@ -275,7 +275,8 @@ def bench_startup(build, program, rounds):
         for _ in range(rounds):
             ours.append(probe(build, env, command))
             theirs.append(probe(build, env, minimal))
-        for key, name, unit in (("mapped_ms", "to the mapped window", "ms"), ("rss_kb", "RSS after start", "KB"),
+        for key, name, unit in (("mapped_ms", "to the mapped window", "ms"),
+                                ("cpu_ms", "CPU time until then", "ms"), ("rss_kb", "RSS after start", "KB"),
                                 ("uss_kb", "USS after start", "KB"), ("libs", "shared objects mapped", "")):
             row(name, median([o[key] for o in ours]), median([t[key] for t in theirs]), unit, "minimal Qt dialog")
     finally:
@@ -288,11 +289,9 @@ def bench_startup(build, program, rounds):
 
 def cpu_ms(command, path):
     """The child's CPU time (user and system) for the command on the file."""
-    with open(path, "rb") as f:
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        subprocess.run(command + [path], stdin=f if command[0] == "sed" else None, stdout=subprocess.DEVNULL,
-                       check=True)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(command + [path], stdout=subprocess.DEVNULL, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     return (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000
 
 
@@ -329,7 +328,7 @@ def bench_text(build, program, rounds):
                          ("SOCKS_VER", "GNU C Library 2.36"), ("TAVEK_VER", "TAVEK 0.9"), ("OS_VER", "Linux 6.1"),
                          ("TIME_A", "2026/12/20 08:00"), ("TIME_B", "2026-12-20"), ("YEAR", "2026"), ("MONTH", "12"),
                          ("DAY", "20"), ("HOUR", "08"), ("MINUTE", "00"), ("SECOND", "00"), ("MEMORY", "4096MB")):
-                f.write("s/%%%s%%/%s/g\n" % (k, v))
+                f.write("s|%%%s%%|%s|g\n" % (k, v))
         cases = [("SjisToJis, 20 KB", [tool, "jis"], ["nkf", "-j"], files["20 KB"], "nkf -j"),
                  ("SjisToJis, 5 MB", [tool, "jis"], ["nkf", "-j"], files["5 MB"], "nkf -j"),
                  ("template expansion, 20 KB", [tool, "expand"], ["sed", "-f", sed_script], files["20 KB"], "sed")]

@@ -5,14 +5,16 @@
  * Watches the X display's root window for the first window mapped on it,
  * starts PROGRAM, and prints one line:
  *
- *   mapped_ms=... rss_kb=... uss_kb=... libs=...
+ *   mapped_ms=... cpu_ms=... rss_kb=... uss_kb=... libs=...
  *
- * mapped_ms is the time from the fork to the MapNotify; the memory figures
+ * mapped_ms is the time from the fork to the MapNotify, cpu_ms the CPU time
+ * that the process's threads had used by then; the memory figures
  * (from /proc/PID/smaps_rollup) and the number of shared objects mapped are
  * read SETTLE_MS after it. PROGRAM is then ended with SIGTERM (SIGKILL after
  * a second). Exit status 1 when no window is mapped within 20 seconds. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -44,6 +46,28 @@ static long SmapsField(pid_t pid, const char* field) {
   }
   fclose(f);
   return value;
+}
+
+/* CPU time of all the process's threads so far (schedstat: nanoseconds on a CPU). */
+static double CpuMs(pid_t pid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+  DIR* dir = opendir(path);
+  if (!dir) return -1;
+  double total = 0;
+  struct dirent* e;
+  while ((e = readdir(dir)) != NULL) {
+    if (e->d_name[0] == '.') continue;
+    char stat[320];
+    snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", (int)pid, e->d_name);
+    FILE* f = fopen(stat, "r");
+    if (!f) continue;
+    unsigned long long ns = 0;
+    if (fscanf(f, "%llu", &ns) == 1) total += ns / 1e6;
+    fclose(f);
+  }
+  closedir(dir);
+  return total;
 }
 
 /* The distinct shared objects (*.so*) in the process's mappings. */
@@ -104,10 +128,11 @@ int main(int argc, char** argv) {
   }
   int status = 1;
   if (mapped >= 0) {
+    const double cpu = CpuMs(pid);
     usleep((useconds_t)settleMs * 1000);
     const long rss = SmapsField(pid, "Rss");
     const long uss = SmapsField(pid, "Private_Clean") + SmapsField(pid, "Private_Dirty");
-    printf("mapped_ms=%.1f rss_kb=%ld uss_kb=%ld libs=%d\n", mapped, rss, uss, SharedObjects(pid));
+    printf("mapped_ms=%.1f cpu_ms=%.1f rss_kb=%ld uss_kb=%ld libs=%d\n", mapped, cpu, rss, uss, SharedObjects(pid));
     status = 0;
   }
   kill(pid, SIGTERM);

@@ -121,16 +121,31 @@ int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* er
 
 }  // namespace
 
-std::string NativePath(std::string_view cp932Name) {
+namespace {
+
+// The name as written, in native form (not resolved against the disk).
+std::string WrittenPath(std::string_view cp932Name) {
   std::string path = text::ToUtf8(cp932Name);
   std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view cp932Name) {
+  std::string path = WrittenPath(cp932Name);
   if (path.empty() || Exists(path)) return path;
   return ResolveCase(path);
 }
 
 std::optional<FileStamp> StampOf(std::string_view cp932Name) {
+  // One stat for a name that exists as written, as NativePath would resolve it otherwise.
+  const std::string written = WrittenPath(cp932Name);
   struct stat st;
-  if (::stat(NativePath(cp932Name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::stat(written.c_str(), &st) != 0 && (written.empty() || ::stat(ResolveCase(written).c_str(), &st) != 0)) {
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
   FileStamp stamp;
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;
