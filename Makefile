@@ -7,6 +7,9 @@
 #            FUZZ_SECONDS on its corpus, FUZZ_JOBS at a time.
 # make package: install missing packages, build a Release in build-package/ and
 #            make the Debian package tavek_<version>_<arch>.deb there.
+# make bench: install missing packages, build a Release with the benchmarks in
+#            build-bench/ and print every figure beside its reference
+#            (BENCH_ROUNDS interleaved rounds, BENCH_ONLY to pick some).
 
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
@@ -14,10 +17,13 @@ PACKAGE_BUILD_DIR ?= build-package
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
+BENCH_BUILD_DIR ?= build-bench
+BENCH_ROUNDS ?= 7
+BENCH_ONLY ?= transfer,mail900,startup,text,settings
 JOBS ?= $(shell nproc)
 RUN_DIR ?=
 
-.PHONY: all deps build build-test build-fuzz run test fuzz package clean
+.PHONY: all deps build build-test build-fuzz run test fuzz package bench clean
 
 all: build
 
@@ -57,6 +63,11 @@ package: deps
 	       -DTAVEK_TESTS=OFF -DTAVEK_DEBIAN_PACKAGE=ON >/dev/null
 	@cmake --build $(PACKAGE_BUILD_DIR) --parallel $(JOBS)
 	@cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
+
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVEK_BENCH=ON -DTAVEK_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD_DIR) --parallel $(JOBS)
+	@/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD_DIR) --rounds $(BENCH_ROUNDS) --only $(BENCH_ONLY)
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -1,11 +1,16 @@
-// What the settings file costs: a full save (every key written through its own
-// atomic replace, as at each ending of the program) and a full load.
+// What the settings file costs: a full save (as at each ending of the
+// program), against its reference, one atomic write of the same bytes (a
+// temporary file written and flushed, renamed over the file, the directory
+// flushed), and a full load.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "settings/settings_io.h"
@@ -49,6 +54,26 @@ void BM_SaveAllSettings(benchmark::State& state) {
   for (auto _ : state) settings::WriteSettings(s);
 }
 BENCHMARK(BM_SaveAllSettings)->Unit(benchmark::kMillisecond);
+
+void WriteAtomically(const std::string& bytes) {
+  const int fd = ::open("TAVEK.INI.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) std::abort();
+  if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) std::abort();
+  ::close(fd);
+  if (::rename("TAVEK.INI.tmp", "TAVEK.INI") != 0) std::abort();
+  const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::fsync(dir);
+  ::close(dir);
+}
+
+void BM_OneAtomicWrite(benchmark::State& state) {
+  BenchDir dir;
+  settings::WriteSettings(Sample());
+  std::ifstream in("TAVEK.INI", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto _ : state) WriteAtomically(bytes);
+}
+BENCHMARK(BM_OneAtomicWrite)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAllSettings(benchmark::State& state) {
   BenchDir dir;

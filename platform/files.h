@@ -29,6 +29,24 @@ bool SetCurrentDirectoryNative(const std::string& nativePath);
 std::optional<std::string> ReadAtMost(std::string_view cp932Name, std::size_t n,
                                       std::string* error = nullptr);
 
+// What tells one version of a regular file from another: its device, inode,
+// size and change time (every write moves the change time). A stamp taken
+// within a moment of the file's last change is marked recent: the change
+// time's granularity could hide a second write in that moment, so such a
+// stamp tells nothing.
+struct FileStamp {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  long long size = 0;
+  long long changeSeconds = 0;
+  long changeNanoseconds = 0;
+  bool recent = false;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file the name opens; nullopt when there is no regular file.
+std::optional<FileStamp> StampOf(std::string_view cp932Name);
+
 enum class OpenMode {
   ReadOnly,         // the file must exist
   ReadWriteCreate,  // created empty when missing, never truncated by the open
@@ -37,7 +55,7 @@ enum class OpenMode {
 
 // The size and modification time of a file, as a text that changes whenever
 // the file is written ("size:seconds.nanoseconds"); nullopt when it does not exist.
-std::optional<std::string> FileStamp(std::string_view cp932Name);
+std::optional<std::string> StampText(std::string_view cp932Name);
 
 // Replaces the content of a file in one step, keeping its permissions (a
 // missing file is created with mode): a failure or a crash on the way leaves

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "settings/line_list.h"
 #include "settings/text_fields.h"
-#include "platform/files.h"
 
 namespace settings {
 
@@ -25,10 +25,25 @@ bool DeleteRecipient(int selected, std::string* error) {
   return DeleteLine(kRecipientFile, OpenMode::ReadWriteCreate, selected, error);
 }
 
+// The list as the mail session last read it, and the stamp of the file then:
+// a session asks once per recipient, and the file is read again only when it
+// has changed since (or its stamp cannot tell).
+struct ReadList {
+  std::optional<platform::files::FileStamp> stamp;
+  std::string text;
+};
+
 std::optional<std::string> ReadRecipientAt(int index, std::string* error) {
-  File file = File::Open(kRecipientFile, OpenMode::ReadOnly, error);
-  if (!file.IsOpen()) return std::nullopt;
-  std::string text = file.Read(kRecipientReadLimit);
+  static ReadList last;
+  const std::optional<platform::files::FileStamp> stamp = platform::files::StampOf(kRecipientFile);
+  if (!stamp || stamp->recent || stamp != last.stamp) {
+    last.stamp.reset();
+    File file = File::Open(kRecipientFile, OpenMode::ReadOnly, error);
+    if (!file.IsOpen()) return std::nullopt;
+    last.text = file.Read(kRecipientReadLimit);
+    last.stamp = stamp;
+  }
+  const std::string& text = last.text;
   // A zero byte would end the list there and leave the recipients after it
   // without the mail: such a list is refused as a whole.
   const std::size_t zero = text.find('\0');

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kHoldReadLimit = 20480;
 
-std::string ListStamp() { return platform::files::FileStamp(kUpdateFile).value_or("none"); }
+std::string ListStamp() { return platform::files::StampText(kUpdateFile).value_or("none"); }
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace settings {
 using platform::files::OpenMode;
 
 std::optional<std::vector<std::string>> ReadUpdateList(std::string* error) {
-  if (!platform::files::FileStamp(kUpdateFile)) return std::vector<std::string>{};
+  if (!platform::files::StampText(kUpdateFile)) return std::vector<std::string>{};
   return ReadLineList(kUpdateFile, OpenMode::ReadOnly, error);
 }
 
@@ -23,7 +23,7 @@ bool DeleteUpdateEntry(int selected, std::string* error) {
 }
 
 std::optional<std::vector<std::string>> ReadUpdateListForRun(std::string* error) {
-  if (!platform::files::FileStamp(kUpdateFile)) return std::vector<std::string>{};
+  if (!platform::files::StampText(kUpdateFile)) return std::vector<std::string>{};
   std::optional<std::vector<std::string>> entries = ReadLineList(kUpdateFile, OpenMode::ReadOnly, error);
   // As for the mail's recipients, a line that holds only its CR ends the list too.
   if (entries) {

@@ -81,6 +81,7 @@ void CMainDlg::DoDataExchange(DataExchange& dx) {
   DDX_Text(dx, IDC_START_MINUTE, m_strStartMinute);
   DDX_Text(dx, IDC_FTP_DIR, m_strFtpDir);
   DDX_Text(dx, IDC_START_TEXT, m_strStartText);
+  FlushLog();  // the edit holds the whole log before it is exchanged
   DDX_Text(dx, IDC_LOG, m_strLog);
   DDX_Text(dx, IDC_SMTP_SERVER, m_strSmtpServer);
   DDX_Text(dx, IDC_END_HTML, m_strEndHtml);

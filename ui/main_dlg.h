@@ -34,8 +34,13 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // anything (a save that fails is told on standard error only).
   void EndForSessionEnd();
 
-  // The log and the status line.
+  // The log and the status line. AppendLog adds the text to m_strLog and shows
+  // it in the edit at once; while a server's reply is handled, the edit gets
+  // it within kLogFlushMs instead, many lines in one go, so that the reply's
+  // next command does not wait for the edit's layout and painting. The data
+  // exchange shows the lines still waiting first (FlushLog).
   void AppendLog(std::string_view text);
+  void FlushLog();
   void ShowStatus(std::string_view word);  // the word followed by GetTimeSuffix()
   void ClearStatus();
   static std::string GetTimeSuffix();
@@ -88,6 +93,8 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   std::unique_ptr<TransferHost> m_runHost;
   std::unique_ptr<TransferRun> m_run;
   TransferHost* m_runListener = nullptr;
+  std::string m_strLogPending;  // in m_strLog, not yet in the edit
+  int m_nReplyDepth = 0;        // WM_SOCKET_EVENTs being handled (nested loops may stack them)
   // The controls into the members; while an address refresh is pending the
   // address the run started with stays.
   void ReadControlsKeepingAddress();

@@ -5,12 +5,28 @@
 
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
+#include "ui/window_messages.h"
 
 void CMainDlg::AppendLog(std::string_view text) {
   m_strLog += text;
+  if (m_nReplyDepth > 0) {
+    if (m_strLogPending.empty()) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
+    m_strLogPending += text;
+    return;
+  }
+  FlushLog();
   platform::Control log = GetDlgItem(IDC_LOG);
   log.AppendText(text);
   log.ScrollToEnd();  // the newest lines stay in view
+}
+
+void CMainDlg::FlushLog() {
+  if (m_strLogPending.empty()) return;
+  KillTimer(TIMER_LOG_FLUSH);
+  platform::Control log = GetDlgItem(IDC_LOG);
+  log.AppendText(m_strLogPending);
+  log.ScrollToEnd();
+  m_strLogPending.clear();
 }
 
 std::string CMainDlg::GetTimeSuffix() {

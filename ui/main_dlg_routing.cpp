@@ -7,6 +7,7 @@
 #include "res/menu_template.h"
 #include "schedule/address_change.h"
 #include "schedule/minute_rule.h"
+#include "net/net_messages.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
 
@@ -33,9 +34,10 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnChangeRunEnded(static_cast<int>(wParam), lParam != 0);
   }
 
-  if (RouteConnectionMessage(*m_run, message, wParam, lParam) == ConnectionMessage::OwnNameResolved) {
-    OnLocalHostResolved();
-  }
+  if (message == WM_SOCKET_EVENT) ++m_nReplyDepth;
+  const ConnectionMessage routed = RouteConnectionMessage(*m_run, message, wParam, lParam);
+  if (message == WM_SOCKET_EVENT) --m_nReplyDepth;
+  if (routed == ConnectionMessage::OwnNameResolved) OnLocalHostResolved();
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);
 
@@ -51,6 +53,7 @@ void CMainDlg::OnTimer(UINT id) {
       break;
     case TIMER_TRANSFER_TIMEOUT: m_run->OnTimeout(); break;
     case TIMER_TRAY_RESULT: OnTrayResultTimer(); break;
+    case TIMER_LOG_FLUSH: FlushLog(); break;
     case TIMER_ADDRESS_DUE: ChangeWatch().OnDueTimer(); break;
     case TIMER_ADDRESS_INTERVAL: OnAddressesChanged(); break;
     default: break;  // not the framework's timer handling either

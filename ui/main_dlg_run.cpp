@@ -22,6 +22,8 @@ class CMainDlg::RunHost : public TransferHost {
     if (dlg_.m_runListener != nullptr) dlg_.m_runListener->AppendLog(text);
   }
   void ClearLog() override {
+    dlg_.m_strLogPending.clear();
+    dlg_.KillTimer(TIMER_LOG_FLUSH);
     dlg_.m_strLog.clear();
     dlg_.GetDlgItem(IDC_LOG).SetText(dlg_.m_strLog);
   }

@@ -18,7 +18,10 @@ constexpr UINT WM_ADDRESS_RUN_ENDED = 0x531;
 constexpr UINT TIMER_MINUTE = 1;            // the minute tick, just after each minute of the clock
 constexpr UINT TIMER_TRANSFER_TIMEOUT = 2;  // time-out of the running session
 constexpr UINT TIMER_TRAY_RESULT = 3;       // end of the result icon, 180000 ms
+constexpr UINT TIMER_LOG_FLUSH = 4;         // the log's waiting lines into the edit
 constexpr UINT TIMER_ADDRESS_DUE = 10;      // a changed address's settle time or next try
 constexpr UINT TIMER_ADDRESS_INTERVAL = 11; // the check of an address that nothing announces
+
+constexpr UINT kLogFlushMs = 50;
 
 constexpr UINT kTrayResultMs = 180000;

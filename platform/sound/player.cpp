@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/sound.h"
-#include "platform/sound/device.h"
+#include "platform/sound/sound_module.h"
 #include "platform/sound/sources.h"
 
 namespace platform::sound {
@@ -23,7 +23,7 @@ Player::~Player() {
   changed_.notify_all();
   if (thread_.joinable()) {
     thread_.join();
-    ReleaseDeviceConfiguration();
+    if (module_ != nullptr) module_->releaseDeviceConfiguration();
   }
 }
 
@@ -44,6 +44,8 @@ void Player::WaitIdle() {
 }
 
 void Player::Run() {
+  // Loaded here, off the GUI thread, for the first sound.
+  module_ = TheSoundModule();
   std::unique_lock lock(mutex_);
   while (true) {
     changed_.wait(lock, [this] { return quit_ || next_ != nullptr; });
@@ -52,7 +54,7 @@ void Player::Run() {
     stop_ = false;
     playing_ = true;
     lock.unlock();
-    PlayOnDefaultDevice(*source, stop_);
+    if (module_ != nullptr) module_->playOnDefaultDevice(*source, stop_);
     source.reset();
     lock.lock();
     playing_ = false;
@@ -65,7 +67,9 @@ void Player::Run() {
 namespace platform {
 
 bool PlaySoundAsync(std::string_view cp932FileName) {
-  std::unique_ptr<sound::SoundSource> source = sound::OpenSoundFile(files::NativePath(cp932FileName));
+  const sound::SoundModule* module = sound::TheSoundModule();
+  if (module == nullptr) return false;
+  std::unique_ptr<sound::SoundSource> source = module->openSoundFile(files::NativePath(cp932FileName));
   if (source == nullptr) return false;
   sound::Player::Instance().Play(std::move(source));
   return true;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/sound/sound_module.h"
 #include "platform/sound/sources.h"
 
 namespace platform::sound {
@@ -36,6 +37,7 @@ class Player {
   bool quit_ = false;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  const SoundModule* module_ = nullptr;  // set by the worker; read after it has ended
 };
 
 }  // namespace platform::sound

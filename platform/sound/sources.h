@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace platform::sound {
 
@@ -18,10 +17,6 @@ class SoundSource {
   // many it filled, 0 at the end of the sound.
   virtual std::size_t Read(std::int16_t* out, std::size_t frames) = 0;
 };
-
-// A sound file that libsndfile reads (WAV and the other formats it knows), by
-// native path. nullptr when it is not a regular file or not a sound.
-std::unique_ptr<SoundSource> OpenSoundFile(const std::string& nativePath);
 
 // A sine tone of the frequency (Hz) for the duration (ms), mono at 44100 Hz, with
 // short fades at both ends so that it starts and stops without a click. nullptr

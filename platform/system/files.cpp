@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,9 +121,19 @@ int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* er
 
 }  // namespace
 
-std::string NativePath(std::string_view cp932Name) {
+namespace {
+
+// The name as written, in native form (not resolved against the disk).
+std::string WrittenPath(std::string_view cp932Name) {
   std::string path = text::ToUtf8(cp932Name);
   std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view cp932Name) {
+  std::string path = WrittenPath(cp932Name);
   if (path.empty() || Exists(path)) return path;
   return ResolveCase(path);
 }
@@ -130,6 +141,26 @@ std::string NativePath(std::string_view cp932Name) {
 bool FileExists(std::string_view cp932Name) {
   const std::string path = NativePath(cp932Name);
   return !path.empty() && Exists(path);
+}
+
+std::optional<FileStamp> StampOf(std::string_view cp932Name) {
+  // One stat for a name that exists as written, as NativePath would resolve it otherwise.
+  const std::string written = WrittenPath(cp932Name);
+  struct stat st;
+  if (::stat(written.c_str(), &st) != 0 && (written.empty() || ::stat(ResolveCase(written).c_str(), &st) != 0)) {
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.changeSeconds = st.st_ctim.tv_sec;
+  stamp.changeNanoseconds = st.st_ctim.tv_nsec;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  stamp.recent = now.tv_sec - st.st_ctim.tv_sec < 2;
+  return stamp;
 }
 
 std::string GetCurrentDirectory() { return text::FromUtf8(GetCurrentDirectoryNative()); }
@@ -182,7 +213,7 @@ File File::Open(std::string_view cp932Name, OpenMode mode, std::string* error) {
   return file;
 }
 
-std::optional<std::string> FileStamp(std::string_view cp932Name) {
+std::optional<std::string> StampText(std::string_view cp932Name) {
   struct stat st {};
   if (::stat(NativePath(cp932Name).c_str(), &st) != 0) return std::nullopt;
   return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +

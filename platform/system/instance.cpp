@@ -3,24 +3,26 @@
 #include "platform/application.h"
 
 #include <fcntl.h>
+#include <climits>
+#include <cerrno>
+#include <cstdlib>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QPointer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include "platform/system/local_socket.h"
 
 namespace platform {
 
 struct SingleInstance::Impl {
   std::string name;
   int lockFd = -1;
-  std::unique_ptr<QLocalServer> server;
+  std::unique_ptr<local_socket::Server> server;
 };
 
 namespace {
@@ -40,31 +42,31 @@ std::string RuntimeDirectory() {
 }
 
 // Answers on the asking process's connection: "L <line>" for each line, then
-// "E <code>", after which the connection closes.
+// "E <code>", after which the connection closes. The lines go out a moment
+// later, several together, so a transfer's next command never waits for them.
 class SocketReply : public InstanceReply {
  public:
-  explicit SocketReply(QLocalSocket* socket) : socket_(socket) {}
+  explicit SocketReply(std::shared_ptr<local_socket::Connection> connection) : connection_(std::move(connection)) {}
   ~SocketReply() override {
     if (!ended_) End(-1);
   }
   void Line(const std::string& utf8) override {
-    if (socket_ == nullptr || ended_) return;
-    QByteArray line = QByteArray::fromStdString(utf8);
-    line.replace('\n', ' ');
-    socket_->write("L " + line + "\n");
-    socket_->flush();
+    if (ended_) return;
+    std::string line = "L " + utf8;
+    for (char& c : line) {
+      if (c == '\n') c = ' ';
+    }
+    connection_->Write(line + "\n");
   }
   void End(int code) override {
     if (ended_) return;
     ended_ = true;
-    if (socket_ == nullptr) return;
-    socket_->write("E " + QByteArray::number(code) + "\n");
-    socket_->flush();
-    socket_->disconnectFromServer();
+    connection_->Write("E " + std::to_string(code) + "\n");
+    connection_->End();
   }
 
  private:
-  QPointer<QLocalSocket> socket_;
+  std::shared_ptr<local_socket::Connection> connection_;
   bool ended_ = false;
 };
 
@@ -105,74 +107,49 @@ bool SingleInstance::Acquire() {
 }
 
 void SingleInstance::Listen(std::function<void()> onActivate, InstanceRequestHandler onRequest) {
-  const QString path = QString::fromStdString(SocketPath());
-  // Holding the lock, any socket file left there is a dead instance's.
-  QLocalServer::removeServer(path);
-  d_->server = std::make_unique<QLocalServer>();
-  d_->server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!d_->server->listen(path)) return;
-  QObject::connect(d_->server.get(), &QLocalServer::newConnection, d_->server.get(),
-                   [server = d_->server.get(), onActivate = std::move(onActivate),
-                    onRequest = std::move(onRequest)] {
-                     while (QLocalSocket* socket = server->nextPendingConnection()) {
-                       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                       QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, onActivate, onRequest] {
-                         // One line per connection; whatever follows it is ignored.
-                         if (socket->property("tavekAsked").toBool()) {
-                           socket->readAll();
-                           return;
-                         }
-                         if (!socket->canReadLine()) {
-                           if (socket->bytesAvailable() > 4096) socket->disconnectFromServer();
-                           return;
-                         }
-                         socket->setProperty("tavekAsked", true);
-                         const QByteArray line = socket->readLine().trimmed();
-                         if (line.startsWith("request ") && onRequest) {
-                           onRequest(line.mid(8).toStdString(), std::make_shared<SocketReply>(socket));
-                           return;
-                         }
-                         if (line.contains("activate")) onActivate();
-                         socket->disconnectFromServer();
-                       });
-                     }
-                   });
+  d_->server = std::make_unique<local_socket::Server>(
+      SocketPath(), [onActivate = std::move(onActivate), onRequest = std::move(onRequest)](
+                        const std::string& line, std::shared_ptr<local_socket::Connection> connection) {
+        if (line.starts_with("request ") && onRequest) {
+          onRequest(line.substr(8), std::make_shared<SocketReply>(std::move(connection)));
+          return;
+        }
+        if (line.find("activate") != std::string::npos) onActivate();
+        connection->End();
+      });
 }
 
 bool SingleInstance::ActivateRunning() {
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(SocketPath()));
-  if (!socket.waitForConnected(1000)) return false;
-  socket.write("activate\n");
-  const bool sent = socket.waitForBytesWritten(1000);
-  socket.waitForDisconnected(500);
+  local_socket::Client client;
+  if (!client.Connect(SocketPath(), 1000)) return false;
+  const bool sent = client.WriteAll("activate\n", 1000);
+  client.WaitClosed(500);
   return sent;
 }
 
 RequestOutcome SingleInstance::SendRequest(const std::string& request,
                                            const std::function<void(const std::string&)>& onLine, int silenceMs,
                                            int* code) {
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(SocketPath()));
-  if (!socket.waitForConnected(1000)) return RequestOutcome::NotReached;
-  socket.write("request " + QByteArray::fromStdString(request) + "\n");
-  if (!socket.waitForBytesWritten(1000)) return RequestOutcome::NoAnswer;
-  for (;;) {
-    while (socket.canReadLine()) {
-      const QByteArray line = socket.readLine().chopped(1);
-      if (line.startsWith("L ")) {
-        onLine(line.mid(2).toStdString());
-      } else if (line.startsWith("E ")) {
-        bool ok = false;
-        *code = line.mid(2).toInt(&ok);
-        return ok ? RequestOutcome::Answered : RequestOutcome::NoAnswer;
+  local_socket::Client client;
+  if (!client.Connect(SocketPath(), 1000)) return RequestOutcome::NotReached;
+  if (!client.WriteAll("request " + request + "\n", 1000)) return RequestOutcome::NoAnswer;
+  std::string line;
+  while (client.ReadLine(line, silenceMs) == local_socket::Client::Read::Line) {
+    if (line.starts_with("L ")) {
+      onLine(line.substr(2));
+    } else if (line.starts_with("E ")) {
+      const std::string number = line.substr(2);
+      char* end = nullptr;
+      errno = 0;
+      const long value = std::strtol(number.c_str(), &end, 10);
+      if (number.empty() || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX) {
+        return RequestOutcome::NoAnswer;
       }
+      *code = static_cast<int>(value);
+      return RequestOutcome::Answered;
     }
-    if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0) {
-      return RequestOutcome::NoAnswer;
-    }
-    if (!socket.waitForReadyRead(silenceMs) && !socket.canReadLine()) return RequestOutcome::NoAnswer;
   }
+  return RequestOutcome::NoAnswer;
 }
 
 void BringLastActivePopupToFront() {

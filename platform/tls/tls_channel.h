@@ -13,10 +13,6 @@
 
 namespace platform::tls {
 
-// The fingerprint as 64 lower-case hexadecimal digits (colons dropped); empty
-// when it is no SHA-256 fingerprint.
-std::string NormalizedPin(const std::string& pin);
-
 enum class Io {
   Done,       // the step has completed (for Read and Write: some bytes moved)
   WantRead,   // call again once the descriptor is readable
@@ -25,32 +21,35 @@ enum class Io {
   Failed,     // the connection is unusable; Errno() says how
 };
 
+// Made by the TLS module (platform/tls/module/, libtavek-tls.so: OpenSSL),
+// loaded with the first TLS connection.
 class Channel {
  public:
   // A client connection on fd for options; nullptr with *error set when the
-  // options cannot be used (no name to verify, a malformed fingerprint) or
-  // OpenSSL cannot be set up.
+  // options cannot be used (no name to verify, a malformed fingerprint), the
+  // module is not installed or OpenSSL cannot be set up.
   // resume (when given): the connection whose session this one offers to resume.
   static std::unique_ptr<Channel> Create(int fd, const TlsOptions& options, std::string* error,
                                          const Channel* resume = nullptr);
-  ~Channel();
+  Channel() = default;
+  virtual ~Channel() = default;
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
 
   // One step of the handshake; after Failed, Error() says why.
-  Io Handshake();
+  virtual Io Handshake() = 0;
   // Plaintext out: *n bytes of data taken (Done). A call after WantRead or
   // WantWrite must offer the same bytes again at the start of data.
-  Io Write(const char* data, std::size_t len, std::size_t* n);
+  virtual Io Write(const char* data, std::size_t len, std::size_t* n) = 0;
   // Plaintext in: *n bytes into buf (Done).
-  Io Read(char* buf, std::size_t len, std::size_t* n);
+  virtual Io Read(char* buf, std::size_t len, std::size_t* n) = 0;
   // Whether received bytes wait inside the connection (the descriptor may then
   // not be readable although Read has data to give).
-  bool HasPending() const;
+  virtual bool HasPending() const = 0;
   // Whether the handshake resumed the offered session.
-  bool Resumed() const;
+  virtual bool Resumed() const = 0;
   // Sends our close_notify once, without waiting for the peer's.
-  void SendCloseNotify();
+  virtual void SendCloseNotify() = 0;
 
   // Why the handshake failed, in English for the log.
   const std::string& Error() const { return error_; }
@@ -58,15 +57,13 @@ class Channel {
   // connection that ended without close_notify, ECONNABORTED for a TLS failure.
   int Errno() const { return errno_; }
 
-  struct State;  // the OpenSSL objects (tls_channel.cpp)
-
- private:
-  explicit Channel(std::unique_ptr<State> state);
-  Io Failure(int result, bool handshaking);
-
-  std::unique_ptr<State> d_;
+  protected:
   std::string error_;
   int errno_ = 0;
 };
+
+// The fingerprint as 64 lower-case hexadecimal digits (colons dropped); empty
+// when it is no SHA-256 fingerprint.
+std::string NormalizedPin(const std::string& pin);
 
 }  // namespace platform::tls

@@ -79,7 +79,7 @@ void Dialog::Build() {
   w->setWindowTitle(QString::fromUtf8(d_->tpl.caption));
   const QFont font = DialogFont(d_->tpl.fontName, d_->tpl.pointSize);
   w->setFont(font);
-  d_->base = DialogBaseUnits(font);
+  d_->base = DialogBaseUnits(font, d_->tpl.fontName);
   if (d_->tpl.style & res::kFixedSize) {
     w->SetFixedClientWidth(DluToPixelX(d_->tpl.w));
     w->setFixedSize(DluToPixelX(d_->tpl.w), DluToPixelY(d_->tpl.h));

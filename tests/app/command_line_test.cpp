@@ -22,6 +22,7 @@
 #include "support/server_process.h"
 #include "support/smtp_server.h"
 #include "support/temp_dir.h"
+#include "support/test_ca.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ QProcessEnvironment HeadlessEnvironment(const tests::TempDir& runtime, const std
 class Command {
  public:
   Command(const std::vector<std::string>& args, const std::string& cwd, const tests::TempDir& runtime,
-          const std::string& config) {
+          const std::string& config, const std::string& program = tests::ProgramPath()) {
     process_.setProcessEnvironment(HeadlessEnvironment(runtime, config));
     process_.setWorkingDirectory(QString::fromStdString(cwd));
     QStringList list;
     for (const std::string& arg : args) list << QString::fromStdString(arg);
-    process_.start(QString::fromStdString(tests::ProgramPath()), list);
+    process_.start(QString::fromStdString(program), list);
     process_.waitForStarted(5000);
   }
   ~Command() {
@@ -230,6 +231,31 @@ TEST(CommandLine, TheOneShotTransfersExitStatusSaysItsResult) {
 
 // Without --address the run publishes the address at position "Adapter NO" of
 // the machine's own-name lookup; a machine without one has nothing to publish.
+// A program without its modules (a copy elsewhere, none installed) still
+// runs: a mail that needs TLS fails, the module that is missing is named on
+// standard error, and the run ends with the mail's failure.
+TEST(CommandLine, AMissingModuleFailsOnlyWhatNeedsIt) {
+  if (std::filesystem::exists(TAVEK_MODULE_DIR)) GTEST_SKIP() << "modules are installed in " << TAVEK_MODULE_DIR;
+  tests::SmtpServer::Options options;
+  options.certFile = tests::TestCa::Shared().localhost().cert;
+  options.keyFile = tests::TestCa::Shared().localhost().key;
+  tests::SmtpServer smtp(options);
+  tests::TempDir bin;
+  const std::string program = tests::CopyProgramAs(bin, "tavek");
+  Place place;
+  WriteTemplates(place.work);
+  place.Settings(MailSettings(smtp.address()) + "Mail Security=1\r\n");
+  const Outcome outcome =
+      Command({"--transfer", "start", "--address", "192.0.2.7"}, place.work.path(), place.runtime, place.config.path(),
+              program)
+          .Wait();
+  EXPECT_EQ(outcome.code, 2) << outcome.out << outcome.err;
+  EXPECT_TRUE(Contains(outcome.out, "TLS could not be started: TLS is not available: its module is not installed!!"))
+      << outcome.out;
+  EXPECT_TRUE(Contains(outcome.err, "libtavek-tls.so")) << outcome.err;
+  EXPECT_TRUE(smtp.Mails().empty());
+}
+
 TEST(CommandLine, TheOneShotLooksUpTheOwnAddressAsTheWindowDoes) {
   tests::FtpServer ftp;
   Place place;

@@ -14,6 +14,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build_dir/CMakeCache.txt")
 DESTDIR=$dest cmake --install "$build_dir" >/dev/null
 root=$dest$prefix
 
@@ -27,6 +28,9 @@ expected=(
   share/doc/tavek/copyright
   share/doc/tavek/examples/tavek-transfer@.service
   share/doc/tavek/examples/tavek-transfer@.timer
+  "$libdir/tavek/libtavek-sound.so"
+  "$libdir/tavek/libtavek-sasl.so"
+  "$libdir/tavek/libtavek-tls.so"
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
@@ -73,6 +77,28 @@ if [ -f "$service" ]; then
   grep -qx 'Type=oneshot' "$service" || fail "the example service is not Type=oneshot"
   grep -qE "^ExecStart=$prefix/bin/tavek .*--transfer %i\$" "$service" || fail "the example service does not run the installed tavek --transfer"
 fi
+
+# Sound, the mail login and TLS come with their modules, loaded on first use:
+# the program itself needs neither libsndfile, ALSA, GNU SASL nor OpenSSL's
+# TLS, nor Qt Network, to start.
+if [ -f "$root/bin/tavek" ]; then
+  needed=$(readelf -d "$root/bin/tavek" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  for lib in libsndfile libasound libgsasl libssl libQt6Network; do
+    ! grep -q "^$lib" <<<"$needed" || fail "bin/tavek needs $lib at start"
+  done
+fi
+module=$root/$libdir/tavek/libtavek-sound.so
+if [ -f "$module" ]; then
+  readelf -d "$module" | grep -q 'NEEDED.*libsndfile' || fail "the sound module does not link libsndfile"
+  readelf --dyn-syms "$module" | grep -q ' tavek_module_sound$' || fail "the sound module has no entry point"
+fi
+for entry in "sasl libgsasl" "tls libssl"; do
+  set -- $entry
+  module=$root/$libdir/tavek/libtavek-$1.so
+  [ -f "$module" ] || continue
+  readelf -d "$module" | grep -q "NEEDED.*$2" || fail "the $1 module does not link $2"
+  readelf --dyn-syms "$module" | grep -q " tavek_module_$1\$" || fail "the $1 module has no entry point"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install check: ${#expected[@]} files, validators and man page fine"

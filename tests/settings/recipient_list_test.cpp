@@ -176,4 +176,19 @@ TEST_F(RecipientListTest, ReadRecipientAtNeedsTheFile) {
   EXPECT_FALSE(Exists());
 }
 
+// Each recipient is read from the list as the file holds it then, however
+// it changed since the last one: rewritten in place, replaced, removed.
+TEST_F(RecipientListTest, ReadRecipientAtReadsTheListAsItIsNow) {
+  Write("a@x.jp\r\nb@x.jp\r\n");
+  EXPECT_EQ(ReadRecipientAt(1), "b@x.jp");
+  Write("c@x.jp\r\nd@x.jp\r\n");  // the same size
+  EXPECT_EQ(ReadRecipientAt(1), "d@x.jp");
+  tests::WriteFile(Path() + ".new", "e@x.jp\r\n");
+  std::filesystem::rename(Path() + ".new", Path());
+  EXPECT_EQ(ReadRecipientAt(0), "e@x.jp");
+  EXPECT_EQ(ReadRecipientAt(1), "");
+  std::filesystem::remove(Path());
+  EXPECT_EQ(ReadRecipientAt(0), std::nullopt);
+}
+
 }  // namespace

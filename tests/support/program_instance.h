@@ -25,6 +25,7 @@ class ProgramInstance {
   bool EndsWithin(int ms) { return process_.waitForFinished(ms); }
   bool Running() const { return process_.state() == QProcess::Running; }
   int ExitCode() const { return process_.exitCode(); }
+  long long Pid() const { return process_.processId(); }
   void Kill();
 
  private:

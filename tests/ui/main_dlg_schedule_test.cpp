@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -92,6 +93,21 @@ TEST_F(MainDlgSchedule, TheMinuteTickFollowsTheClocksMinutes) {
   const int next = dlg().TimerRemainingMs(TIMER_MINUTE);
   EXPECT_GT(next, 59000);
   EXPECT_LE(next, 60050);
+}
+
+// The timer itself, not a sent tick: a program set for 08:00 starts as soon
+// as the clock's minute begins, and the next tick is a minute on.
+TEST_F(MainDlgSchedule, TheTimerFiresJustAfterTheMinuteBegins) {
+  const std::string at8 = other.file("at8");
+  tests::FakeClock clock(7, 59, 59);
+  Open(Section(1, at8, "8", "0"));
+  const int first = dlg().TimerRemainingMs(TIMER_MINUTE);
+  EXPECT_LE(first, 1050);
+  clock.SetWall(8, 0, 0);  // where the clock stands when the timer fires
+  const auto armed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(tests::WaitForMarkerRuns(at8, 1));
+  EXPECT_LT(std::chrono::steady_clock::now() - armed, std::chrono::milliseconds(first + 1000));
+  EXPECT_GT(dlg().TimerRemainingMs(TIMER_MINUTE), 58000);
 }
 
 TEST_F(MainDlgSchedule, TheTickStartsTheProgramsDueWithTheirWordsInTheirDirectory) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,26 @@ TEST(SmtpMail, AnEmptyRecipientListSendsDataAtOnceWhichTheServerRefuses) {
   EXPECT_TRUE(run.server.Mails().empty());
   // greeting, "helo", "mail from:", the refused "data", "quit".
   EXPECT_EQ(ReplyCodes(LogLines(run.w.Log()), 1), (Lines{"220", "250", "250", "503", "221"})) << run.w.Log();
+}
+
+// The replies' lines reach the edit after each reply's next command has gone
+// out, several at a time; reading the controls in between (as every minute
+// tick does) loses none of them, and the edit ends up showing the whole log.
+TEST(SmtpMail, TheLogEditCatchesUpWithEveryReplyLine) {
+  MailRun run("a@example.jp\r\nb@example.jp\r\nc@example.jp\r\n", Sjis("本文\r\n"));
+  run.w.PressTransfer();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (g_bTransferBusy != 0 && std::chrono::steady_clock::now() < deadline) {
+    tests::WaitFor([] { return false; }, 1);  // a moment of messages
+    run.w.dlg.UpdateData(TRUE);
+  }
+  ASSERT_EQ(g_bTransferBusy, 0);
+  EXPECT_EQ(run.w.Status(), "転送成功");
+  // greeting, "helo", "mail from:", three "rcpt to:", "data", the mail, "quit".
+  EXPECT_EQ(ReplyCodes(LogLines(run.w.Log()), 1), (Lines{"220", "250", "250", "250", "250", "250", "354", "250", "221"}))
+      << run.w.Log();
+  EXPECT_TRUE(tests::WaitFor([&] { return run.w.dlg.GetDlgItem(1021).GetText() == run.w.Log(); }, 2000))
+      << run.w.dlg.GetDlgItem(1021).GetText();
 }
 
 TEST(SmtpMail, AServerNameThatIsNotFoundEndsTheRun) {

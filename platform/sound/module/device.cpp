@@ -1,4 +1,4 @@
-#include "platform/sound/device.h"
+#include "platform/sound/module/device.h"
 
 #include <alsa/asoundlib.h>
 
