@@ -5,6 +5,8 @@
 // name verified, or instead a pinned SHA-256 certificate fingerprint).
 // Redirects are not followed: a 3xx is an answer like any other, with its
 // Location. Nothing here logs anything, so headers may carry credentials.
+// The requests run in the HTTP module (libtavek-http.so, Qt Network), loaded
+// with the first one; without it each request ends with an error that says so.
 #pragma once
 
 #include <cstddef>

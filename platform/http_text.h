@@ -3,7 +3,8 @@
 // HTTPS verifies the server as the program's TLS does: TLS 1.2 or later, the
 // system's trust store and TAVEK_TLS_CA_FILE, the host name. Redirects are
 // followed only when they keep the scheme as safe (https never to http).
-// Blocks: call it on a worker thread (platform/background.h).
+// Blocks: call it on a worker thread (platform/background.h). It runs in the
+// HTTP module, as platform/http.h's requests do.
 #pragma once
 
 #include <cstddef>

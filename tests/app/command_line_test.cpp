@@ -17,6 +17,7 @@
 #include "res/version.h"
 #include "settings/password_form.h"
 #include "support/ftp_server.h"
+#include "support/http_server.h"
 #include "support/modal.h"
 #include "support/program_instance.h"
 #include "support/server_process.h"
@@ -232,8 +233,9 @@ TEST(CommandLine, TheOneShotTransfersExitStatusSaysItsResult) {
 // Without --address the run publishes the address at position "Adapter NO" of
 // the machine's own-name lookup; a machine without one has nothing to publish.
 // A program without its modules (a copy elsewhere, none installed) still
-// runs: a mail that needs TLS fails, the module that is missing is named on
-// standard error, and the run ends with the mail's failure.
+// runs: a mail that needs TLS fails, and so does a URL update (HTTP) while the
+// upload of the same run goes out; the module that is missing is named on
+// standard error, and the run ends with the failure of what needed it.
 TEST(CommandLine, AMissingModuleFailsOnlyWhatNeedsIt) {
   if (std::filesystem::exists(TAVEK_MODULE_DIR)) GTEST_SKIP() << "modules are installed in " << TAVEK_MODULE_DIR;
   tests::SmtpServer::Options options;
@@ -254,6 +256,21 @@ TEST(CommandLine, AMissingModuleFailsOnlyWhatNeedsIt) {
       << outcome.out;
   EXPECT_TRUE(Contains(outcome.err, "libtavek-tls.so")) << outcome.err;
   EXPECT_TRUE(smtp.Mails().empty());
+
+  tests::FtpServer ftp;
+  tests::HttpServer http({"200:good"});
+  place.Settings(FtpSettings(ftp.address()) + "[URL Option]\r\nURL Check=1\r\n");
+  tests::WriteFile(place.work.file("UPDATE.LST"), http.base() + "/nic/update?myip=%IPADDRESS%\r\n");
+  const Outcome update =
+      Command({"--transfer", "start", "--address", "192.0.2.7"}, place.work.path(), place.runtime, place.config.path(),
+              program)
+          .Wait();
+  EXPECT_EQ(update.code, 9) << update.out << update.err;
+  EXPECT_TRUE(Contains(update.out, "URL update failed!! " + http.base() +
+                                       "/nic/update?myip=192.0.2.7 (HTTP is not available: its module is not installed)"))
+      << update.out;
+  EXPECT_TRUE(Contains(update.err, "libtavek-http.so")) << update.err;
+  EXPECT_FALSE(ftp.UploadedFiles().empty());
 }
 
 TEST(CommandLine, TheOneShotLooksUpTheOwnAddressAsTheWindowDoes) {

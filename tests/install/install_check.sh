@@ -31,6 +31,7 @@ expected=(
   "$libdir/tavek/libtavek-sound.so"
   "$libdir/tavek/libtavek-sasl.so"
   "$libdir/tavek/libtavek-tls.so"
+  "$libdir/tavek/libtavek-http.so"
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
@@ -78,9 +79,9 @@ if [ -f "$service" ]; then
   grep -qE "^ExecStart=$prefix/bin/tavek .*--transfer %i\$" "$service" || fail "the example service does not run the installed tavek --transfer"
 fi
 
-# Sound, the mail login and TLS come with their modules, loaded on first use:
-# the program itself needs neither libsndfile, ALSA, GNU SASL nor OpenSSL's
-# TLS, nor Qt Network, to start.
+# Sound, the mail login, TLS and HTTP come with their modules, loaded on first
+# use: the program itself needs neither libsndfile, ALSA, GNU SASL, OpenSSL's
+# TLS nor Qt Network to start.
 if [ -f "$root/bin/tavek" ]; then
   needed=$(readelf -d "$root/bin/tavek" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   for lib in libsndfile libasound libgsasl libssl libQt6Network; do
@@ -92,7 +93,7 @@ if [ -f "$module" ]; then
   readelf -d "$module" | grep -q 'NEEDED.*libsndfile' || fail "the sound module does not link libsndfile"
   readelf --dyn-syms "$module" | grep -q ' tavek_module_sound$' || fail "the sound module has no entry point"
 fi
-for entry in "sasl libgsasl" "tls libssl"; do
+for entry in "sasl libgsasl" "tls libssl" "http libQt6Network"; do
   set -- $entry
   module=$root/$libdir/tavek/libtavek-$1.so
   [ -f "$module" ] || continue

@@ -1,37 +1,20 @@
-// Qt Network on the calling worker thread: a manager and an event loop of its
-// own for the one request.
-#include "platform/http_text.h"
-
+// HttpGetText in the HTTP module: Qt Network on the calling worker thread, a
+// manager and an event loop of its own for the one request.
 #include <QEventLoop>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-#include <cstdlib>
 
-namespace platform {
+#include "platform/http/module/clients.h"
+#include "platform/http/module/qt_tls.h"
+
+namespace platform::http::qt {
 namespace {
 
 // The log is English (and CP932): Qt's own texts may be translated, so the
 // causes are named here.
-std::string CertificateProblem(const QSslError& e, const QString& host) {
-  switch (e.error()) {
-    case QSslError::CertificateExpired: return "certificate has expired";
-    case QSslError::CertificateNotYetValid: return "certificate is not yet valid";
-    case QSslError::HostNameMismatch: return "certificate is not for " + host.toStdString();
-    case QSslError::SelfSignedCertificate:
-    case QSslError::SelfSignedCertificateInChain:
-    case QSslError::UnableToGetLocalIssuerCertificate:
-    case QSslError::UnableToGetIssuerCertificate:
-    case QSslError::UnableToVerifyFirstCertificate: return "certificate issuer is unknown";
-    case QSslError::CertificateRevoked: return "certificate has been revoked";
-    default: return "certificate rejected (" + std::to_string(static_cast<int>(e.error())) + ")";
-  }
-}
-
 std::string NetworkProblem(QNetworkReply::NetworkError e) {
   switch (e) {
     case QNetworkReply::ConnectionRefusedError: return "connection refused";
@@ -46,21 +29,9 @@ std::string NetworkProblem(QNetworkReply::NetworkError e) {
   }
 }
 
-QSslConfiguration TlsConfiguration() {
-  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-  config.setProtocol(QSsl::TlsV1_2OrLater);
-  config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  if (const char* caFile = std::getenv("TAVEK_TLS_CA_FILE"); caFile != nullptr && *caFile != '\0') {
-    QList<QSslCertificate> cas = config.caCertificates();
-    cas += QSslCertificate::fromPath(QString::fromLocal8Bit(caFile), QSsl::Pem);
-    config.setCaCertificates(cas);
-  }
-  return config;
-}
-
 }  // namespace
 
-HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
+HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
   HttpText result;
   const QUrl target(QString::fromStdString(url), QUrl::StrictMode);
   const QString scheme = target.scheme().toLower();
@@ -83,7 +54,9 @@ HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes
   bool tooLong = false;
   std::string certificate;
   QObject::connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
-    if (!errors.isEmpty() && certificate.empty()) certificate = CertificateProblem(errors.first(), target.host());
+    if (!errors.isEmpty() && certificate.empty()) {
+      certificate = CertificateProblem(errors.first(), target.host().toStdString());
+    }
   });
   QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
     timedOut = true;
@@ -123,4 +96,4 @@ HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes
   return result;
 }
 
-}  // namespace platform
+}  // namespace platform::http::qt

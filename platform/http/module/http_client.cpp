@@ -1,33 +1,28 @@
-// platform/http.h on Qt Network. Everything that touches Qt Network is in this
-// file; its manager is made by the first request.
+// platform/http.h on Qt Network, in the HTTP module; its manager is made by
+// the first request.
+#include "platform/http/module/clients.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslError>
 #include <QTimer>
 #include <QUrl>
-#include <cstdlib>
+#include <algorithm>
 #include <map>
-#include <memory>
+#include <utility>
 
-#include "platform/http.h"
-#include "platform/tls/tls_channel.h"
-#include "platform/window.h"
+#include "platform/http/module/qt_tls.h"
 
-namespace platform::http {
+namespace platform::http::qt {
 
 namespace {
 
 struct Pending {
   QNetworkReply* reply = nullptr;
   QTimer* timer = nullptr;
-  Window* owner = nullptr;
-  UINT message = 0;
+  std::function<void(std::uint32_t)> onEnd;  // told of the end, with the handle
   std::string pin;       // normalized; empty: the chain and the name are verified
   Response response;
   bool pinRefused = false;
@@ -45,47 +40,10 @@ Client& TheClient() {
   return *client;
 }
 
-// The TLS settings of one request: TLS 1.2 or later, the system's CAs and those
-// of TAVEK_TLS_CA_FILE (read afresh by each request, as the sockets' TLS does).
-QSslConfiguration TlsConfiguration() {
-  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  tls.setProtocol(QSsl::TlsV1_2OrLater);
-  const char* caFile = std::getenv("TAVEK_TLS_CA_FILE");
-  if (caFile != nullptr && *caFile != '\0') {
-    QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
-    cas += QSslCertificate::fromPath(QString::fromLocal8Bit(caFile), QSsl::Pem);
-    tls.setCaCertificates(cas);
-  }
-  return tls;
-}
-
-bool PeerMatchesPin(QNetworkReply* reply, const std::string& pin) {
-  const QSslCertificate peer = reply->sslConfiguration().peerCertificate();
-  if (peer.isNull()) return false;
-  return peer.digest(QCryptographicHash::Sha256).toHex().toStdString() == pin;
-}
-
-// In the words of the sockets' TLS (Qt's own texts follow the desktop's language).
-std::string TlsErrorText(const QSslError& e, const std::string& host) {
-  switch (e.error()) {
-    case QSslError::CertificateExpired: return "certificate has expired";
-    case QSslError::CertificateNotYetValid: return "certificate is not yet valid";
-    case QSslError::HostNameMismatch: return "certificate is not for " + host;
-    case QSslError::CertificateRevoked: return "certificate has been revoked";
-    case QSslError::SelfSignedCertificate:
-    case QSslError::SelfSignedCertificateInChain:
-    case QSslError::UnableToGetIssuerCertificate:
-    case QSslError::UnableToGetLocalIssuerCertificate:
-    case QSslError::UnableToVerifyFirstCertificate:
-    case QSslError::CertificateUntrusted: return "certificate issuer is unknown";
-    default: return "certificate refused (" + std::to_string(static_cast<int>(e.error())) + ")";
-  }
-}
-
 std::string TlsErrorsText(const QList<QSslError>& errors, const std::string& host) {
   std::string text;
   for (const QSslError& e : errors) {
-    const std::string one = TlsErrorText(e, host);
+    const std::string one = CertificateProblem(e, host);
     if (text.find(one) != std::string::npos) continue;
     if (!text.empty()) text += "; ";
     text += one;
@@ -133,18 +91,17 @@ void Finish(std::uint32_t handle) {
   } else if (response.error.empty()) {
     response.error = NetworkErrorText(reply);
   }
-  Window* owner = p.owner;
-  const UINT message = p.message;
+  std::function<void(std::uint32_t)> onEnd = std::move(p.onEnd);
   p.timer->deleteLater();
   reply->deleteLater();
   client.pending.erase(it);
   client.ended[handle] = std::move(response);
-  if (owner != nullptr) owner->PostMessage(message, handle, 0);
+  if (onEnd) onEnd(handle);
 }
 
 }  // namespace
 
-std::uint32_t Send(const Request& request, Window* owner, UINT message) {
+std::uint32_t Send(const Request& request, const std::string& pin, std::function<void(std::uint32_t)> onEnd) {
   Client& client = TheClient();
   std::uint32_t handle = ++client.lastHandle;
   if (handle == 0) handle = ++client.lastHandle;
@@ -161,9 +118,8 @@ std::uint32_t Send(const Request& request, Window* owner, UINT message) {
 
   Pending& p = client.pending[handle];
   p.reply = reply;
-  p.owner = owner;
-  p.message = message;
-  p.pin = request.pinnedSha256.empty() ? std::string() : tls::NormalizedPin(request.pinnedSha256);
+  p.onEnd = std::move(onEnd);
+  p.pin = pin;
   if (!url.isValid()) p.response.error = "the URL is malformed";  // Qt ends such a request by itself
   p.timer = new QTimer(&client.manager);
   p.timer->setSingleShot(true);
@@ -241,4 +197,4 @@ void Cancel(std::uint32_t handle) {
   reply->deleteLater();
 }
 
-}  // namespace platform::http
+}  // namespace platform::http::qt

@@ -1,0 +1,77 @@
+// platform/http.h and platform/http_text.h: the requests go to the HTTP module
+// (Qt Network), loaded with the first one. Without the module every request
+// fails with kModuleMissing, its end posted as any other's.
+#include <set>
+#include <utility>
+
+#include "platform/http.h"
+#include "platform/http/http_module.h"
+#include "platform/http_text.h"
+#include "platform/system/module_loader.h"
+#include "platform/tls/tls_channel.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace http {
+
+const HttpModule* TheHttpModule() { return modules::Load<HttpModule>("http"); }
+
+namespace {
+
+// The requests that ended at once for want of the module, not yet taken (GUI
+// thread only).
+struct Unavailable {
+  std::set<std::uint32_t> ended;
+  std::uint32_t lastHandle = 0;
+};
+
+Unavailable& TheUnavailable() {
+  static auto* unavailable = new Unavailable;
+  return *unavailable;
+}
+
+}  // namespace
+
+std::uint32_t Send(const Request& request, Window* owner, UINT message) {
+  // The module tells of the end on the GUI thread; the owner hears of it in
+  // the order of its other messages.
+  std::function<void(std::uint32_t)> onEnd;
+  if (owner != nullptr) onEnd = [owner, message](std::uint32_t handle) { owner->PostMessage(message, handle, 0); };
+  if (const HttpModule* module = TheHttpModule()) {
+    const std::string pin = request.pinnedSha256.empty() ? std::string() : tls::NormalizedPin(request.pinnedSha256);
+    return module->send(request, pin, std::move(onEnd));
+  }
+  Unavailable& unavailable = TheUnavailable();
+  std::uint32_t handle = ++unavailable.lastHandle;
+  if (handle == 0) handle = ++unavailable.lastHandle;
+  unavailable.ended.insert(handle);
+  if (onEnd) onEnd(handle);
+  return handle;
+}
+
+std::optional<Response> TakeResponse(std::uint32_t handle) {
+  if (const HttpModule* module = TheHttpModule()) return module->takeResponse(handle);
+  if (TheUnavailable().ended.erase(handle) == 0) return std::nullopt;
+  Response response;
+  response.error = kModuleMissing;
+  return response;
+}
+
+void Cancel(std::uint32_t handle) {
+  if (const HttpModule* module = TheHttpModule()) {
+    module->cancel(handle);
+  } else {
+    TheUnavailable().ended.erase(handle);
+  }
+}
+
+}  // namespace http
+
+HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
+  if (const http::HttpModule* module = http::TheHttpModule()) return module->getText(url, timeoutMs, maxBytes);
+  HttpText result;
+  result.error = http::kModuleMissing;
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// The HTTP module's two clients on Qt Network, which its table hands out
+// (platform/http/http_module.h says what each does).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/http.h"
+#include "platform/http_text.h"
+
+namespace platform::http::qt {
+
+// The requests of platform/http.h, on the GUI thread's event loop.
+std::uint32_t Send(const Request& request, const std::string& pin, std::function<void(std::uint32_t)> onEnd);
+std::optional<Response> TakeResponse(std::uint32_t handle);
+void Cancel(std::uint32_t handle);
+
+// HttpGetText, on the calling worker thread with an event loop of its own.
+HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes);
+
+}  // namespace platform::http::qt

@@ -1,0 +1,17 @@
+// The HTTP module's entry point: its interface table.
+#include "platform/http/http_module.h"
+#include "platform/http/module/clients.h"
+#include "platform/system/module_loader.h"
+
+namespace {
+
+const platform::http::HttpModule kHttpModule{
+    &platform::http::qt::Send,
+    &platform::http::qt::TakeResponse,
+    &platform::http::qt::Cancel,
+    &platform::http::qt::GetText,
+};
+
+}  // namespace
+
+TAVEK_MODULE_ENTRY(http, kHttpModule)

@@ -1,0 +1,47 @@
+#include "platform/http/module/qt_tls.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <cstdlib>
+
+namespace platform::http::qt {
+
+QSslConfiguration TlsConfiguration() {
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setProtocol(QSsl::TlsV1_2OrLater);
+  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  const char* caFile = std::getenv("TAVEK_TLS_CA_FILE");
+  if (caFile != nullptr && *caFile != '\0') {
+    QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
+    cas += QSslCertificate::fromPath(QString::fromLocal8Bit(caFile), QSsl::Pem);
+    tls.setCaCertificates(cas);
+  }
+  return tls;
+}
+
+bool PeerMatchesPin(const QNetworkReply* reply, const std::string& pin) {
+  const QSslCertificate peer = reply->sslConfiguration().peerCertificate();
+  if (peer.isNull()) return false;
+  return peer.digest(QCryptographicHash::Sha256).toHex().toStdString() == pin;
+}
+
+std::string CertificateProblem(const QSslError& e, const std::string& host) {
+  switch (e.error()) {
+    case QSslError::CertificateExpired: return "certificate has expired";
+    case QSslError::CertificateNotYetValid: return "certificate is not yet valid";
+    case QSslError::HostNameMismatch: return "certificate is not for " + host;
+    case QSslError::CertificateRevoked: return "certificate has been revoked";
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted: return "certificate issuer is unknown";
+    default: return "certificate refused (" + std::to_string(static_cast<int>(e.error())) + ")";
+  }
+}
+
+}  // namespace platform::http::qt
