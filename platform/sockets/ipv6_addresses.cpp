@@ -4,15 +4,13 @@
 #include "platform/ipv6_addresses.h"
 
 #include <arpa/inet.h>
-#include <linux/if_addr.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
-
+#include "platform/sockets/ipv6_dump.h"
 #include "platform/sockets/replaceable_source.h"
 
 namespace platform {
@@ -33,33 +31,6 @@ class Fd {
  private:
   int fd_;
 };
-
-Ipv6AddressRecord RecordOf(const nlmsghdr* h) {
-  const auto* ifa = static_cast<const ifaddrmsg*>(NLMSG_DATA(h));
-  Ipv6AddressRecord r;
-  r.prefixLength = ifa->ifa_prefixlen;
-  r.scope = ifa->ifa_scope;
-  r.flags = ifa->ifa_flags;
-  r.interfaceIndex = static_cast<int>(ifa->ifa_index);
-  bool haveLocal = false;
-  int len = static_cast<int>(IFA_PAYLOAD(h));
-  for (const rtattr* a = IFA_RTA(ifa); RTA_OK(a, len); a = RTA_NEXT(a, len)) {
-    const std::size_t size = RTA_PAYLOAD(a);
-    if ((a->rta_type == IFA_ADDRESS && !haveLocal) || a->rta_type == IFA_LOCAL) {
-      // IFA_LOCAL is the own end of a point-to-point link; otherwise the two agree.
-      if (size == r.address.size()) std::memcpy(r.address.data(), RTA_DATA(a), size);
-      haveLocal = haveLocal || a->rta_type == IFA_LOCAL;
-    } else if (a->rta_type == IFA_FLAGS && size == sizeof(std::uint32_t)) {
-      std::memcpy(&r.flags, RTA_DATA(a), sizeof(std::uint32_t));
-    } else if (a->rta_type == IFA_CACHEINFO && size >= sizeof(ifa_cacheinfo)) {
-      ifa_cacheinfo info;
-      std::memcpy(&info, RTA_DATA(a), sizeof info);
-      r.preferredLifetime = info.ifa_prefered;
-      r.validLifetime = info.ifa_valid;
-    }
-  }
-  return r;
-}
 
 }  // namespace
 
@@ -88,14 +59,11 @@ Ipv6Addresses SystemIpv6Addresses() {
     if (::poll(&p, 1, 2000) <= 0) return std::nullopt;
     const ssize_t n = ::recv(fd.get(), buf, sizeof buf, 0);
     if (n <= 0) return std::nullopt;
-    int len = static_cast<int>(n);
-    for (auto* h = reinterpret_cast<nlmsghdr*>(buf); NLMSG_OK(h, len); h = NLMSG_NEXT(h, len)) {
-      if (h->nlmsg_seq != request.header.nlmsg_seq) continue;
-      if (h->nlmsg_type == NLMSG_DONE) return records;
-      if (h->nlmsg_type == NLMSG_ERROR) return std::nullopt;
-      if (h->nlmsg_type != RTM_NEWADDR || h->nlmsg_len < NLMSG_LENGTH(sizeof(ifaddrmsg))) continue;
-      if (static_cast<const ifaddrmsg*>(NLMSG_DATA(h))->ifa_family != AF_INET6) continue;
-      records.push_back(RecordOf(h));
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(buf), static_cast<std::size_t>(n));
+    switch (ReadIpv6Dump(bytes, request.header.nlmsg_seq, records)) {
+      case Ipv6DumpStep::Done: return records;
+      case Ipv6DumpStep::Failed: return std::nullopt;
+      case Ipv6DumpStep::More: break;
     }
   }
 }

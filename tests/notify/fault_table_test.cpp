@@ -54,21 +54,43 @@ struct Step {
 struct Dialogue {
   const char* name;  // the server's name for it
   std::vector<Step> steps;
+  bool ftp = true;
+  bool passive = false;
 };
 
-const Dialogue kFtp{"ftp",
-                    {
-                        {"greeting", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        {"user", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        {"pass", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        {"cwd", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        {"type", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        {"port", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        {"stor", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        {"transfer_end", kFtpFailed, kImmediate, kCancelled, kTimedOut},
-                        // The file has gone out: whatever the answer to "quit", the run succeeded.
-                        {"quit", kSuccess, kImmediate, kSuccess, kQuitWait},
-                    }};
+// The FTP steps before the data connection's command, and those after it.
+const std::vector<Step> kFtpLogin{
+    {"greeting", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+    {"user", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+    {"pass", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+    {"cwd", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+    {"type", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+};
+const std::vector<Step> kFtpUpload{
+    {"stor", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+    {"transfer_end", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+    // The file has gone out: whatever the answer to "quit", the run succeeded.
+    {"quit", kSuccess, kImmediate, kSuccess, kQuitWait},
+};
+
+std::vector<Step> Steps(std::vector<Step> login, const std::vector<Step>& data, const std::vector<Step>& upload) {
+  login.insert(login.end(), data.begin(), data.end());
+  login.insert(login.end(), upload.begin(), upload.end());
+  return login;
+}
+
+const Dialogue kFtp{"ftp", Steps(kFtpLogin, {{"port", kFtpFailed, kImmediate, kCancelled, kTimedOut}}, kFtpUpload)};
+// Passive mode: EPSV answered, and EPSV unknown to the server (500) and PASV
+// answered. A refused EPSV is followed by PASV over IPv4, which the broken
+// server refuses too.
+const Dialogue kFtpEpsv{
+    "ftp_epsv", Steps(kFtpLogin, {{"epsv", kFtpFailed, kImmediate, kCancelled, kTimedOut}}, kFtpUpload), true, true};
+const Dialogue kFtpPasv{"ftp_pasv",
+                        Steps(kFtpLogin,
+                              {{"epsv_unknown", kFtpFailed, kImmediate, kCancelled, kTimedOut},
+                               {"pasv", kFtpFailed, kImmediate, kCancelled, kTimedOut}},
+                              kFtpUpload),
+                        true, true};
 
 const Dialogue kSmtp{"smtp",
                      {
@@ -79,7 +101,8 @@ const Dialogue kSmtp{"smtp",
                          {"data", kMailFailed, kImmediate, kCancelled, kTimedOut},
                          {"mail_end", kMailFailed, kImmediate, kCancelled, kTimedOut},
                          {"quit", kSuccess, kImmediate, kSuccess, kQuitWait},
-                     }};
+                     },
+                     false};
 
 struct Row {
   const Dialogue* dialogue;
@@ -89,11 +112,14 @@ struct Row {
   int boundMs;
 };
 
-// Every step under every fault of the reply, and the faults that belong to
-// one step (the data connection, the mail data).
-std::vector<Row> RowsOf(const Dialogue& d, const std::vector<Row>& special) {
+// The given steps (all when none is given) under every fault of the reply,
+// and the faults that belong to one step (the data connection, the mail data).
+std::vector<Row> RowsOf(const Dialogue& d, const std::vector<Row>& special, std::vector<int> steps = {}) {
+  if (steps.empty()) {
+    for (int i = 0; i < static_cast<int>(d.steps.size()); ++i) steps.push_back(i);
+  }
   std::vector<Row> rows;
-  for (int i = 0; i < static_cast<int>(d.steps.size()); ++i) {
+  for (const int i : steps) {
     const Step& s = d.steps[static_cast<std::size_t>(i)];
     for (const char* fault : {"close", "reset", "garbage", "refuse4", "refuse5", "huge", "huge_open"}) {
       rows.push_back({&d, i, fault, s.broken, s.brokenMs});
@@ -113,6 +139,22 @@ std::vector<Row> FtpRows() {
                       });
 }
 
+// Passive mode at the steps that differ from active mode's: the reply that
+// names the data port, a data port that never accepts (the time-out cancels
+// the wait for it), and the data connection's faults that apply to it.
+std::vector<Row> PassiveRows() {
+  std::vector<Row> rows = RowsOf(kFtpEpsv,
+                                 {
+                                     {&kFtpEpsv, 5, "data_no_accept", kCancelled, kTimedOut},
+                                     {&kFtpEpsv, 6, "data_kept_open", kSuccess, kImmediate},
+                                     {&kFtpEpsv, 6, "data_back", kSuccess, kImmediate},
+                                 },
+                                 {5});
+  const std::vector<Row> pasv = RowsOf(kFtpPasv, {{&kFtpPasv, 6, "data_no_accept", kCancelled, kTimedOut}}, {6});
+  rows.insert(rows.end(), pasv.begin(), pasv.end());
+  return rows;
+}
+
 std::vector<Row> SmtpRows() {
   // The slow reader takes its mail within the time-out.
   return RowsOf(kSmtp, {{&kSmtp, 4, "slow_reader", kSuccess, kTimeoutSec * 1000}});
@@ -123,7 +165,8 @@ void PrintTo(const Row& row, std::ostream* os) {
 }
 
 std::string RowName(const testing::TestParamInfo<Row>& info) {
-  return std::string(info.param.dialogue->steps[static_cast<std::size_t>(info.param.step)].name) + "_" +
+  return std::string(info.param.dialogue->passive ? std::string(info.param.dialogue->name) + "_" : "") +
+         std::string(info.param.dialogue->steps[static_cast<std::size_t>(info.param.step)].name) + "_" +
          info.param.fault;
 }
 
@@ -131,9 +174,10 @@ const std::string kUpload = "<p>%IPADDRESS%</p>\r\n";
 const std::string kUploaded = std::string("<p>") + SessionRig::kAddress + "</p>\r\n";
 
 void Configure(SessionRig& rig, const Row& row, const std::string& server) {
-  if (row.dialogue == &kFtp) {
+  if (row.dialogue->ftp) {
     tests::WriteFile(rig.cwd.file("a.html"), kUpload);
     rig.SetFtp(server, "a.html");
+    rig.settings.m_bFtpPassive = row.dialogue->passive ? 1 : 0;
   } else {
     tests::WriteFile(rig.cwd.file("MAIL.LST"), "a@example.jp\r\n");
     tests::WriteFile(rig.cwd.file("mail.txt"), "Subject: address\r\n\r\n%IPADDRESS%\r\n");
@@ -179,7 +223,7 @@ TEST_P(FaultTable, Row) {
   const std::vector<std::string> transcript = server.Transcript();
   // The server notes "data: N bytes" for an upload, "mail: N bytes" for mail data.
   const auto isDelivery = [&](const std::string& line) {
-    if (row.dialogue == &kFtp) return line == "data: " + std::to_string(kUploaded.size()) + " bytes";
+    if (row.dialogue->ftp) return line == "data: " + std::to_string(kUploaded.size()) + " bytes";
     const std::string digits = line.size() > 12 ? line.substr(6, line.size() - 12) : std::string();
     return line.rfind("mail: ", 0) == 0 && line.size() > 12 && line.compare(line.size() - 6, 6, " bytes") == 0 &&
            digits.find_first_not_of("0123456789") == std::string::npos;
@@ -199,6 +243,7 @@ TEST(ResponseProbe, SeesAGuiThreadThatIsHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, FaultTable, testing::ValuesIn(FtpRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(FtpPassive, FaultTable, testing::ValuesIn(PassiveRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Mail, FaultTable, testing::ValuesIn(SmtpRows()), RowName);
 
 }  // namespace

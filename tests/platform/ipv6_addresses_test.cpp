@@ -4,8 +4,13 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/if_addr.h>
 
+#include <cstring>
+
+#include "platform/sockets/ipv6_dump.h"
 #include "support/net_namespace.h"
+#include "support/netlink_message.h"
 
 namespace {
 
@@ -75,6 +80,64 @@ TEST(Ipv6Addresses, ReadsFromAReplacedSourceUntilItIsRestored) {
   EXPECT_FALSE(platform::GetIpv6Addresses().has_value());
   platform::SetIpv6Source({});
   EXPECT_TRUE(platform::GetIpv6Addresses().has_value());
+}
+
+std::vector<std::uint8_t> NetlinkMessage(std::uint16_t type, std::uint32_t sequence,
+                                         const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> out;
+  tests::AppendNetlinkMessage(out, type, sequence, body);
+  return out;
+}
+
+// An RTM_NEWADDR body with the given attributes (type, IPv6 address text).
+std::vector<std::uint8_t> AddressBody(std::uint8_t family,
+                                      const std::vector<std::pair<std::uint16_t, const char*>>& attributes) {
+  ifaddrmsg ifa{};
+  ifa.ifa_family = family;
+  ifa.ifa_prefixlen = 64;
+  ifa.ifa_index = 3;
+  std::vector<std::uint8_t> body(sizeof ifa);
+  std::memcpy(body.data(), &ifa, sizeof ifa);
+  for (const auto& [type, text] : attributes) {
+    const std::array<std::uint8_t, 16> address = Address(text);
+    tests::AppendRouteAttribute(body, type, address.data(), address.size());
+  }
+  return body;
+}
+
+std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& parts) {
+  std::vector<std::uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// The dump's datagrams read without the kernel: only the request's messages
+// of the IPv6 family count, the point-to-point link's own end wins, an error
+// fails the dump, and a message cut short is not read.
+TEST(Ipv6Addresses, ReadsTheDumpsMessagesOfTheRequestUpToItsEnd) {
+  using platform::Ipv6DumpStep;
+  const auto own = NetlinkMessage(RTM_NEWADDR, 1, AddressBody(AF_INET6, {{IFA_ADDRESS, "2001:db8::1"}}));
+  const auto pointToPoint = NetlinkMessage(
+      RTM_NEWADDR, 1, AddressBody(AF_INET6, {{IFA_LOCAL, "2001:db8::2"}, {IFA_ADDRESS, "2001:db8::99"}}));
+  const auto otherRequest = NetlinkMessage(RTM_NEWADDR, 2, AddressBody(AF_INET6, {{IFA_ADDRESS, "2001:db8::3"}}));
+  const auto ipv4 = NetlinkMessage(RTM_NEWADDR, 1, AddressBody(AF_INET, {}));
+  const auto done = NetlinkMessage(NLMSG_DONE, 1, {0, 0, 0, 0});
+
+  std::vector<Ipv6AddressRecord> records;
+  EXPECT_EQ(platform::ReadIpv6Dump(Join({own, otherRequest, ipv4}), 1, records), Ipv6DumpStep::More);
+  EXPECT_EQ(platform::ReadIpv6Dump(Join({pointToPoint, done, own}), 1, records), Ipv6DumpStep::Done);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(platform::Ipv6Text(records[0].address), "2001:db8::1");
+  EXPECT_EQ(records[0].prefixLength, 64);
+  EXPECT_EQ(records[0].interfaceIndex, 3);
+  EXPECT_EQ(platform::Ipv6Text(records[1].address), "2001:db8::2");
+
+  records.clear();
+  EXPECT_EQ(platform::ReadIpv6Dump(NetlinkMessage(NLMSG_ERROR, 1, std::vector<std::uint8_t>(20, 0)), 1, records),
+            Ipv6DumpStep::Failed);
+  const auto cut = Join({own, pointToPoint});
+  EXPECT_EQ(platform::ReadIpv6Dump(std::span(cut).first(cut.size() - 4), 1, records), Ipv6DumpStep::More);
+  EXPECT_EQ(records.size(), 1u);
 }
 
 }  // namespace

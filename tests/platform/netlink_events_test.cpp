@@ -11,20 +11,16 @@
 #include <cstring>
 #include <vector>
 
+#include "support/netlink_message.h"
+
 namespace {
 
 // A batch of messages of the given types, each with a body of bodyBytes
 // (padded to the netlink alignment).
 std::vector<std::uint8_t> Batch(const std::vector<std::uint16_t>& types, std::size_t bodyBytes = sizeof(ifaddrmsg)) {
   std::vector<std::uint8_t> bytes;
-  for (const std::uint16_t type : types) {
-    nlmsghdr header{};
-    header.nlmsg_len = static_cast<std::uint32_t>(NLMSG_LENGTH(bodyBytes));
-    header.nlmsg_type = type;
-    const std::size_t at = bytes.size();
-    bytes.resize(at + NLMSG_SPACE(bodyBytes), 0);
-    std::memcpy(bytes.data() + at, &header, sizeof header);
-  }
+  const std::vector<std::uint8_t> body(bodyBytes, 0);
+  for (const std::uint16_t type : types) tests::AppendNetlinkMessage(bytes, type, 0, body);
   return bytes;
 }
 

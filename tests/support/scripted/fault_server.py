@@ -22,6 +22,8 @@ Faults:
   data_kept_open   (FTP "stor") the data connection is never closed by the server
   data_back        (FTP "stor") the server sends data back on the data connection
   data_foreign     (FTP "stor") a foreign peer (127.0.0.2) connects to the data port first
+  data_no_accept   (FTP "epsv", "pasv") the passive data port's queue is full: the
+                   client's connection is never accepted
   slow_reader      (SMTP ".") a small receive buffer, and the mail read slowly
 
 New dialogues (other transfer modes) are added to DIALOGUES: a list of steps,
@@ -41,15 +43,39 @@ MIB = 1024 * 1024
 KEPT_OPEN = []
 
 
+def passive_listener(fault):
+    """The data port of passive mode; under data_no_accept one whose only
+    place in the queue a connection of the server's own has taken, so that
+    the client's connection attempts go unanswered."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    if fault == "data_no_accept":
+        listener.listen(0)
+        KEPT_OPEN.append(socket.create_connection(listener.getsockname()))
+    else:
+        listener.listen(1)
+    return listener
+
+
+def passive_reply(reply, listener):
+    port = listener.getsockname()[1]
+    return reply % {"port": port, "p1": port // 256, "p2": port % 256}
+
+
 def take_upload(s, fault, reply):
-    """After "stor": the data connection to the client's data port, the reply
-    that the transfer has begun (sent under the fault when it is one of the
-    reply's shape), the file to its end; the reply that ends the transfer is
-    the next step's."""
-    port = s.port_argument
-    if fault == "data_foreign":
-        foreign_knock(s, port)
-    data = s.connect_data(port)
+    """After "stor": the data connection (to the client's data port, or in
+    passive mode the one the client opened to the server's), the reply that
+    the transfer has begun (sent under the fault when it is one of the reply's
+    shape), the file to its end; the reply that ends the transfer is the next
+    step's."""
+    if s.data_listener is not None:
+        s.data_listener.settimeout(30)
+        data, _ = s.data_listener.accept()
+    else:
+        port = s.port_argument
+        if fault == "data_foreign":
+            foreign_knock(s, port)
+        data = s.connect_data(port)
     send_reply(s, reply, fault if fault in SHAPES else "none")
     if fault == "data_back":
         data.sendall(b"unexpected bytes from the server\r\n" * 2000)
@@ -81,22 +107,34 @@ SHAPES = ("none", "pieces", "burst", "nul")
 # Faults of the data connection or the mail data, at the step that carries it.
 DATA_FAULTS = ("data_kept_open", "data_back", "data_foreign", "slow_reader")
 
+FTP_LOGIN = [
+    (None, "220 Ready", None),
+    ("user", "331 Password required", None),
+    ("pass", "230 Logged in", None),
+    ("cwd", "250 Directory changed", None),
+    ("type", "200 Type set to A", None),
+]
+FTP_UPLOAD = [
+    ("stor", "150 Opening data connection", "upload"),
+    (None, "226 Transfer complete", None),
+    ("quit", "221 Bye", None),
+]
+
 
 # Each step: (the verb before the reply, the reply, what the step does after
 # its command: None, "upload" (the reply goes out once the data connection is
-# up) or "mail" (the reply is the go-ahead; the mail is read after it).
+# up), "listen" (passive mode: the reply names the data port, filled in with
+# %(port)d or %(p1)d,%(p2)d) or "mail" (the reply is the go-ahead; the mail is
+# read after it).
 DIALOGUES = {
-    "ftp": [
-        (None, "220 Ready", None),
-        ("user", "331 Password required", None),
-        ("pass", "230 Logged in", None),
-        ("cwd", "250 Directory changed", None),
-        ("type", "200 Type set to A", None),
-        ("port", "200 Port command successful", None),
-        ("stor", "150 Opening data connection", "upload"),
-        (None, "226 Transfer complete", None),
-        ("quit", "221 Bye", None),
-    ],
+    "ftp": FTP_LOGIN + [("port", "200 Port command successful", None)] + FTP_UPLOAD,
+    "ftp_epsv": FTP_LOGIN + [
+        ("epsv", "229 Entering Extended Passive Mode (|||%(port)d|)", "listen"),
+    ] + FTP_UPLOAD,
+    "ftp_pasv": FTP_LOGIN + [
+        ("epsv", "500 EPSV not understood", None),
+        ("pasv", "227 Entering Passive Mode (127,0,0,1,%(p1)d,%(p2)d)", "listen"),
+    ] + FTP_UPLOAD,
     "smtp": [
         (None, "220 Ready", None),
         ("helo", "250 Hello", None),
@@ -174,6 +212,7 @@ def after_refusal(s):
 
 def play(conn, dialogue, fault, step):
     s = Session(conn)
+    s.data_listener = None
     for index, (verb, reply, action) in enumerate(dialogue):
         if verb is not None:
             argument = s._line(30)
@@ -191,6 +230,14 @@ def play(conn, dialogue, fault, step):
             if verb == "port":
                 s.port_argument = rest
         this_fault = fault if index == step else "none"
+        if action == "listen":
+            s.data_listener = passive_listener(this_fault)
+            reply = passive_reply(reply, s.data_listener)
+            if this_fault == "data_no_accept":
+                send_reply(s, reply, "none")
+                s.wait_closed()
+                return
+            action = None
         if action is not None and (this_fault in SHAPES or this_fault in DATA_FAULTS):
             done = (take_upload if action == "upload" else take_mail)(s, this_fault, reply)
             if done is False:
