@@ -46,7 +46,7 @@ TransferRun::TransferRun(TransferHost& host, MainSettings& settings)
       replies_(std::make_unique<Replies>(*this)),
       ftp_(*this, host, settings),
       smtp_(*this, host, settings),
-      url_(*this, host, settings) {}
+      url_(*this, host) {}
 
 TransferRun::~TransferRun() = default;
 

@@ -37,6 +37,33 @@ std::optional<UpdateEntry> Fail(UpdateEntryError* error, UpdateEntryError why) {
   return std::nullopt;
 }
 
+// Whether the URL looks like a user name or password whose "/", "?", "#" or "@"
+// was written as it stands: the authority then ends inside it, and the rest of
+// the password would reach the log and the server as part of the address. Such
+// a URL has a port that is no number, an "@" in its path or fragment, or (with
+// no user information) an "@" in its query before any "=" or "&".
+bool UserInfoLeftUnencoded(const UrlAuthority& a, std::string_view url) {
+  std::string_view host = a.host;
+  if (!host.empty() && host.front() == '[') {
+    const std::size_t close = host.find(']');
+    host = close == std::string_view::npos ? std::string_view() : host.substr(close + 1);
+  }
+  if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
+    const std::string_view port = host.substr(colon + 1);
+    if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+  }
+  const std::string_view rest = url.substr(a.end);
+  const std::size_t hash = rest.find('#');
+  const std::string_view beforeHash = rest.substr(0, hash);
+  if (hash != std::string_view::npos && rest.find('@', hash) != std::string_view::npos) return true;
+  const std::size_t question = beforeHash.find('?');
+  if (beforeHash.substr(0, question).find('@') != std::string_view::npos) return true;
+  if (a.hasUserInfo || question == std::string_view::npos) return false;
+  const std::string_view query = beforeHash.substr(question + 1);
+  const std::size_t at = query.find('@');
+  return at != std::string_view::npos && query.substr(0, at).find_first_of("=&") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<UpdateEntry> ParseUpdateEntry(std::string_view line, UpdateEntryError* error) {
@@ -59,6 +86,7 @@ std::optional<UpdateEntry> ParseUpdateEntry(std::string_view line, UpdateEntryEr
   const UrlAuthority authority = SplitAuthority(entry.url);
   if (authority.host.empty()) return Fail(error, UpdateEntryError::NoHost);
   if (!https && !entry.pin.empty()) return Fail(error, UpdateEntryError::PinNeedsHttps);
+  if (UserInfoLeftUnencoded(authority, entry.url)) return Fail(error, UpdateEntryError::UnencodedUserInfo);
   if (!https && authority.hasUserInfo) return Fail(error, UpdateEntryError::PasswordNeedsHttps);
 
   entry.method = fields.size() >= 2 ? Upper(fields[1]) : "GET";
@@ -85,6 +113,8 @@ const char* UpdateEntryErrorText(UpdateEntryError error) {
     case UpdateEntryError::BadPin: return "pin= is not followed by a SHA-256 fingerprint";
     case UpdateEntryError::PinNeedsHttps: return "pin= needs an https:// URL";
     case UpdateEntryError::PasswordNeedsHttps: return "a user name and password are only sent over https://";
+    case UpdateEntryError::UnencodedUserInfo:
+      return "a / ? # or @ in a user name or password must be written %2F %3F %23 %40";
   }
   return "";
 }
@@ -106,6 +136,8 @@ std::string UpdateEntryErrorMessage(UpdateEntryError error) {
     case UpdateEntryError::PinNeedsHttps: return Sjis("pin= は https:// のURLにだけ使えます。");
     case UpdateEntryError::PasswordNeedsHttps:
       return Sjis("ユーザ名とパスワードは https:// のURLでだけ送れます。");
+    case UpdateEntryError::UnencodedUserInfo:
+      return Sjis("ユーザ名やパスワードの / ? # @ は、%2F %3F %23 %40 と書いてください。");
   }
   return {};
 }

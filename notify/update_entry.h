@@ -30,6 +30,7 @@ enum class UpdateEntryError {
   BadPin,            // pin= without a SHA-256 fingerprint
   PinNeedsHttps,
   PasswordNeedsHttps,  // credentials would go out in clear
+  UnencodedUserInfo,   // a user name or password holding / ? # @ as they stand
 };
 
 // The entry of a line (its CR already removed); nullopt with *error set when

@@ -50,7 +50,9 @@ std::string PercentEncode(std::string_view bytes) {
   std::string out;
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    if (std::isalnum(b) != 0 || b == '-' || b == '.' || b == '_' || b == '~') {
+    // RFC 3986's unreserved characters, by their ASCII codes (not the locale's letters).
+    const bool alnum = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    if (alnum || b == '-' || b == '.' || b == '_' || b == '~') {
       out += ch;
     } else {
       out += '%';

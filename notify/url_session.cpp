@@ -58,8 +58,8 @@ std::string TimeOfDay(std::int64_t localSeconds) {
 
 }  // namespace
 
-UrlSession::UrlSession(TransferRun& run, TransferHost& host, MainSettings& settings)
-    : run_(run), host_(host), settings_(settings) {}
+UrlSession::UrlSession(TransferRun& run, TransferHost& host)
+    : run_(run), host_(host) {}
 
 void UrlSession::Start() {
   active_ = true;

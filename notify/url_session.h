@@ -17,7 +17,6 @@
 
 class TransferRun;
 class TransferHost;
-struct MainSettings;
 struct UpdateEntry;
 
 // Posted to the server connection's owner window when a request has ended
@@ -26,7 +25,7 @@ constexpr UINT WM_HTTP_DONE = 0x528;
 
 class UrlSession {
  public:
-  UrlSession(TransferRun& run, TransferHost& host, MainSettings& settings);
+  UrlSession(TransferRun& run, TransferHost& host);
 
   void Start();
   // WM_HTTP_DONE; a handle that is not the session's request is ignored.
@@ -45,7 +44,6 @@ class UrlSession {
 
   TransferRun& run_;
   TransferHost& host_;
-  MainSettings& settings_;
   bool active_ = false;
   std::vector<std::string> entries_;
   int index_ = -1;

@@ -20,6 +20,9 @@ TEST(UpdateEntry, ReadsTheFieldsOfALine) {
       {"http://127.0.0.1:8080/x", {"http://127.0.0.1:8080/x", "GET", "", ""}},
       {"  https://hooks.example.org/ip\tpost  hook.json ", {"https://hooks.example.org/ip", "POST", "hook.json", ""}},
       {"https://h.example/ PUT", {"https://h.example/", "PUT", "", ""}},
+      {"https://u:p%2Fq%40r@h.example/x", {"https://u:p%2Fq%40r@h.example/x", "GET", "", ""}},
+      {"https://h.example/n?mail=a@b.example", {"https://h.example/n?mail=a@b.example", "GET", "", ""}},
+      {"https://[2001:db8::1]:8443/x", {"https://[2001:db8::1]:8443/x", "GET", "", ""}},
       {"HTTPS://h.example/u DELETE", {"HTTPS://h.example/u", "DELETE", "", ""}},
       {"https://nas.example:8443/ddns pin=" + pin, {"https://nas.example:8443/ddns", "GET", "", pin}},
       {"https://nas.example/ POST body.txt PIN=" + pin, {"https://nas.example/", "POST", "body.txt", pin}},
@@ -59,6 +62,15 @@ TEST(UpdateEntry, RefusesLinesThatAreNoEntry) {
       {"http://h.example/ pin=" + pin, E::PinNeedsHttps},
       {"http://user:pw@h.example/nic/update", E::PasswordNeedsHttps},
       {"http://user@h.example/nic/update", E::PasswordNeedsHttps},
+      // A password whose / ? # @ stands unencoded would end the server part
+      // early and reach the log as part of the address.
+      {"https://user:pa/ss@h.example/nic/update", E::UnencodedUserInfo},
+      {"https://user:12/x@h.example/nic/update", E::UnencodedUserInfo},
+      {"https://us/er:pass@h.example/nic/update", E::UnencodedUserInfo},
+      {"https://user:pa?ss@h.example/nic/update", E::UnencodedUserInfo},
+      {"https://us?er:pass@h.example/nic/update", E::UnencodedUserInfo},
+      {"https://user:pa#ss@h.example/nic/update", E::UnencodedUserInfo},
+      {"http://user:pa/ss@h.example/nic/update", E::UnencodedUserInfo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
