@@ -1,7 +1,8 @@
 #include "settings/recipient_list.h"
 
 #include <algorithm>
-#include <limits>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -27,10 +28,14 @@ bool DeleteRecipient(int selected, std::string* error) {
 
 // The list as the mail session last read it, and the stamp of the file then:
 // a session asks once per recipient, and the file is read again only when it
-// has changed since (or its stamp cannot tell).
+// has changed since (or its stamp cannot tell). Where each line starts and
+// where a zero byte stands are found once per reading, so that a question costs
+// the same for the first recipient and the thousandth.
 struct ReadList {
   std::optional<platform::files::FileStamp> stamp;
   std::string text;
+  std::vector<std::size_t> starts;  // of each '\n'-separated line
+  std::size_t zero = std::string::npos;
 };
 
 std::optional<std::string> ReadRecipientAt(int index, std::string* error) {
@@ -41,22 +46,30 @@ std::optional<std::string> ReadRecipientAt(int index, std::string* error) {
     File file = File::Open(kRecipientFile, OpenMode::ReadOnly, error);
     if (!file.IsOpen()) return std::nullopt;
     last.text = file.Read(kRecipientReadLimit);
+    last.starts.assign(1, 0);
+    for (std::size_t i = last.text.find('\n'); i != std::string::npos; i = last.text.find('\n', i + 1)) {
+      last.starts.push_back(i + 1);
+    }
+    last.zero = last.text.find('\0');
     last.stamp = stamp;
   }
   const std::string& text = last.text;
   // A zero byte would end the list there and leave the recipients after it
   // without the mail: such a list is refused as a whole.
-  const std::size_t zero = text.find('\0');
-  if (zero != std::string::npos) {
+  if (last.zero != std::string::npos) {
     if (error != nullptr) {
-      const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n') + 1;
+      const auto zero = static_cast<std::ptrdiff_t>(last.zero);
+      const auto line = std::count(text.begin(), text.begin() + zero, '\n') + 1;
       *error = platform::text::Sjis("行 ") + std::to_string(line) +
                platform::text::Sjis(" に 0 のバイトがあります。この行から後の宛先は読めません。");
     }
     return std::nullopt;
   }
-  if (index < 0 || index == std::numeric_limits<int>::max()) return std::string();
-  return GetField(GetField(text, '\n', index + 1), '\r', 1);
+  if (index < 0 || static_cast<std::size_t>(index) >= last.starts.size()) return std::string();
+  const std::size_t start = last.starts[static_cast<std::size_t>(index)];
+  const std::size_t end = text.find('\n', start);
+  const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+  return GetField(line, '\r', 1);
 }
 
 }  // namespace settings
