@@ -6,6 +6,7 @@
 
 #include "platform/system/module_loader.h"
 #include "platform/tls.h"
+#include "platform/tls/certificate_text.h"
 #include "platform/tls/tls_module.h"
 
 namespace platform::tls {
@@ -26,7 +27,7 @@ std::unique_ptr<Channel> Channel::Create(int fd, const TlsOptions& options, std:
   if (!options.pinnedSha256.empty()) {
     checked.pinnedSha256 = NormalizedPin(options.pinnedSha256);
     if (checked.pinnedSha256.empty()) {
-      *error = "the pinned fingerprint is no SHA-256 fingerprint";
+      *error = certificate_text::kBadPin;
       return nullptr;
     }
   } else if (options.serverName.empty()) {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/http/module/qt_tls.h"
+#include "platform/tls/certificate_text.h"
 
 namespace platform::http::qt {
 
@@ -80,7 +81,7 @@ void Finish(std::uint32_t handle) {
     response.error = "no answer within " + std::to_string((p.timer->interval() + 999) / 1000) + " s";
   } else if (p.pinRefused || (!p.pin.empty() && status.isValid() && !PeerMatchesPin(reply, p.pin))) {
     // A connection kept from an earlier request has no handshake of its own to check.
-    response.error = "certificate does not match the pinned fingerprint";
+    response.error = tls::certificate_text::kPinMismatch;
   } else if (status.isValid() && status.toInt() > 0) {
     response.status = status.toInt();
     response.location = reply->rawHeader("Location").toStdString();
@@ -167,7 +168,7 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
   });
   QObject::connect(reply, &QNetworkReply::finished, reply, [handle] { Finish(handle); });
   if (!request.pinnedSha256.empty() && p.pin.empty()) {
-    p.response.error = "the pinned fingerprint is no SHA-256 fingerprint";
+    p.response.error = tls::certificate_text::kBadPin;
     reply->abort();  // finishes at once: nothing has been sent
     return handle;
   }

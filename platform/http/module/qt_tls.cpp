@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdlib>
 
+#include "platform/tls/certificate_text.h"
+
 namespace platform::http::qt {
 
 QSslConfiguration TlsConfiguration() {
@@ -30,16 +32,16 @@ bool PeerMatchesPin(const QNetworkReply* reply, const std::string& pin) {
 
 std::string CertificateProblem(const QSslError& e, const std::string& host) {
   switch (e.error()) {
-    case QSslError::CertificateExpired: return "certificate has expired";
-    case QSslError::CertificateNotYetValid: return "certificate is not yet valid";
-    case QSslError::HostNameMismatch: return "certificate is not for " + host;
+    case QSslError::CertificateExpired: return tls::certificate_text::kExpired;
+    case QSslError::CertificateNotYetValid: return tls::certificate_text::kNotYetValid;
+    case QSslError::HostNameMismatch: return tls::certificate_text::NotFor(host);
     case QSslError::CertificateRevoked: return "certificate has been revoked";
     case QSslError::SelfSignedCertificate:
     case QSslError::SelfSignedCertificateInChain:
     case QSslError::UnableToGetIssuerCertificate:
     case QSslError::UnableToGetLocalIssuerCertificate:
     case QSslError::UnableToVerifyFirstCertificate:
-    case QSslError::CertificateUntrusted: return "certificate issuer is unknown";
+    case QSslError::CertificateUntrusted: return tls::certificate_text::kIssuerUnknown;
     default: return "certificate refused (" + std::to_string(static_cast<int>(e.error())) + ")";
   }
 }

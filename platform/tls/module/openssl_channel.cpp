@@ -6,6 +6,7 @@
 // has gone away gives an error, never SIGPIPE.
 #include "platform/system/module_loader.h"
 #include "platform/tls.h"
+#include "platform/tls/certificate_text.h"
 #include "platform/tls/tls_channel.h"
 #include "platform/tls/tls_module.h"
 
@@ -120,16 +121,16 @@ bool IsAddress(const std::string& name) {
 
 std::string VerifyText(long result, const std::string& name) {
   switch (result) {
-    case X509_V_ERR_CERT_HAS_EXPIRED: return "certificate has expired";
-    case X509_V_ERR_CERT_NOT_YET_VALID: return "certificate is not yet valid";
+    case X509_V_ERR_CERT_HAS_EXPIRED: return certificate_text::kExpired;
+    case X509_V_ERR_CERT_NOT_YET_VALID: return certificate_text::kNotYetValid;
     case X509_V_ERR_HOSTNAME_MISMATCH:
-    case X509_V_ERR_IP_ADDRESS_MISMATCH: return "certificate is not for " + name;
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return certificate_text::NotFor(name);
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT: return "certificate is self-signed";
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
-    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: return "certificate issuer is unknown";
-    case X509_V_ERR_APPLICATION_VERIFICATION: return "certificate does not match the pinned fingerprint";
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: return certificate_text::kIssuerUnknown;
+    case X509_V_ERR_APPLICATION_VERIFICATION: return certificate_text::kPinMismatch;
     default: return std::string("certificate is not valid: ") + X509_verify_cert_error_string(result);
   }
 }

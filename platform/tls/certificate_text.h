@@ -1,0 +1,17 @@
+// The log's texts for a refused certificate or pin, shared by the TLS module
+// (OpenSSL) and the HTTP module (Qt Network), so that both say the same.
+#pragma once
+
+#include <string>
+
+namespace platform::tls::certificate_text {
+
+inline constexpr const char* kExpired = "certificate has expired";
+inline constexpr const char* kNotYetValid = "certificate is not yet valid";
+inline constexpr const char* kIssuerUnknown = "certificate issuer is unknown";
+inline constexpr const char* kPinMismatch = "certificate does not match the pinned fingerprint";
+inline constexpr const char* kBadPin = "the pinned fingerprint is no SHA-256 fingerprint";
+
+inline std::string NotFor(const std::string& host) { return "certificate is not for " + host; }
+
+}  // namespace platform::tls::certificate_text
