@@ -5,9 +5,9 @@
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
+
+#include "platform/sockets/netlink_walk.h"
 
 namespace platform {
 namespace {
@@ -43,25 +43,25 @@ Ipv6AddressRecord RecordOf(const nlmsghdr* h) {
 
 Ipv6DumpStep ReadIpv6Dump(std::span<const std::uint8_t> datagram, std::uint32_t sequence,
                           std::vector<Ipv6AddressRecord>& records) {
-  // The netlink macros read the headers in place: an aligned copy makes that
-  // safe whatever buffer the datagram came in.
+  // The netlink macros read the messages in place: the walk goes over an
+  // aligned copy, so that each message it hands out is aligned whatever buffer
+  // the datagram came in.
   std::vector<nlmsghdr> aligned(datagram.size() / sizeof(nlmsghdr) + 1);
   if (!datagram.empty()) std::memcpy(aligned.data(), datagram.data(), datagram.size());
-  int len = static_cast<int>(std::min<std::size_t>(datagram.size(), INT_MAX));
-  // NLMSG_OK, written without its comparison of signed and unsigned lengths.
-  const auto fits = [&](const nlmsghdr* h) {
-    return len >= static_cast<int>(sizeof(nlmsghdr)) && h->nlmsg_len >= sizeof(nlmsghdr) &&
-           h->nlmsg_len <= static_cast<unsigned>(len);
-  };
-  for (const nlmsghdr* h = aligned.data(); fits(h); h = NLMSG_NEXT(h, len)) {
-    if (h->nlmsg_seq != sequence) continue;
-    if (h->nlmsg_type == NLMSG_DONE) return Ipv6DumpStep::Done;
-    if (h->nlmsg_type == NLMSG_ERROR) return Ipv6DumpStep::Failed;
-    if (h->nlmsg_type != RTM_NEWADDR || h->nlmsg_len < NLMSG_LENGTH(sizeof(ifaddrmsg))) continue;
-    if (static_cast<const ifaddrmsg*>(NLMSG_DATA(h))->ifa_family != AF_INET6) continue;
-    records.push_back(RecordOf(h));
-  }
-  return Ipv6DumpStep::More;
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(aligned.data()), datagram.size());
+  Ipv6DumpStep step = Ipv6DumpStep::More;
+  netlink::ForEachMessage(bytes, [&](const nlmsghdr& h, std::span<const std::uint8_t> message) {
+    if (h.nlmsg_seq != sequence) return true;
+    if (h.nlmsg_type == NLMSG_DONE) step = Ipv6DumpStep::Done;
+    if (h.nlmsg_type == NLMSG_ERROR) step = Ipv6DumpStep::Failed;
+    if (step != Ipv6DumpStep::More) return false;
+    if (h.nlmsg_type != RTM_NEWADDR || h.nlmsg_len < NLMSG_LENGTH(sizeof(ifaddrmsg))) return true;
+    const auto* inPlace = reinterpret_cast<const nlmsghdr*>(message.data());
+    if (static_cast<const ifaddrmsg*>(NLMSG_DATA(inPlace))->ifa_family != AF_INET6) return true;
+    records.push_back(RecordOf(inPlace));
+    return true;
+  });
+  return step;
 }
 
 }  // namespace platform
