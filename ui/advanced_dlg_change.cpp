@@ -3,7 +3,6 @@
 // address (which announces no change) is checked, in whole minutes.
 #include <string>
 
-#include "platform/message_box.h"
 #include "platform/text.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
@@ -43,9 +42,7 @@ void CAdvancedDlg::OnChangeCheck() {
 // while the check box is off.
 bool CAdvancedDlg::ChangeGroupValid() {
   if (m_bChangeCheck == 0 || IntervalMinutes(m_strChangeInterval) != 0) return true;
-  platform::AfxMessageBox(Sjis("確認間隔は 1 から 1440 までの分数で入力してください。"), MB_OK | MB_ICONEXCLAMATION);
-  GetDlgItem(IDC_ADV_CHANGE_INTERVAL).SetFocus();
-  return false;
+  return Refuse(Sjis("確認間隔は 1 から 1440 までの分数で入力してください。"), IDC_ADV_CHANGE_INTERVAL);
 }
 
 void CAdvancedDlg::ApplyChangeGroup() {
