@@ -4,14 +4,13 @@
 #include <string>
 
 #include "platform/text.h"
+#include "settings/keys.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
 
 using platform::text::Sjis;
 
 namespace {
-
-constexpr int kMaxIntervalMinutes = 24 * 60;
 
 // The minutes of a text of decimal digits within 1 .. a day; 0 otherwise.
 int IntervalMinutes(const std::string& text) {
@@ -21,7 +20,7 @@ int IntervalMinutes(const std::string& text) {
     if (c < '0' || c > '9') return 0;
     minutes = minutes * 10 + (c - '0');
   }
-  return minutes <= kMaxIntervalMinutes ? minutes : 0;
+  return minutes <= settings::kMaxChangeIntervalMin ? minutes : 0;
 }
 
 }  // namespace
