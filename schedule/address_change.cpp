@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/keys.h"
+
 namespace schedule {
 namespace {
 
@@ -29,7 +31,7 @@ void AddressChangeWatch::Start(const PublishedAddresses& lastPublished, int inte
   started_ = true;
   published_ = lastPublished;
   if (source_.NeedsPolling()) {
-    host_.SetIntervalTimer(static_cast<unsigned>(std::clamp(intervalMinutes, 1, 24 * 60)) * 60000u);
+    host_.SetIntervalTimer(static_cast<unsigned>(std::clamp(intervalMinutes, 1, settings::kMaxChangeIntervalMin)) * 60000u);
   }
   Read();
 }

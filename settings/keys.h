@@ -28,6 +28,7 @@ inline constexpr const char* kLastAddress = "Address";
 inline constexpr const char* kLastAddress6 = "Address6";
 
 inline constexpr int kDefaultChangeIntervalMin = 5;  // "Change Interval"
+inline constexpr int kMaxChangeIntervalMin = 24 * 60;  // its longest: a day
 
 inline constexpr std::size_t kTextBuffer = 200;          // the usual text read buffer
 inline constexpr std::size_t kFirstFilenameBuffer = 50;  // "First Filename"

@@ -87,15 +87,13 @@ void CAdvancedDlg::OnOK() {
   // The sender is CP932: a trail byte may be 0x40, so "@" is looked for in the
   // decoded text.
   if (!m_strMailFrom.empty() && text::ToUtf8(m_strMailFrom).find('@') == std::string::npos) {
-    AfxMessageBox(Sjis("送信者アドレスには「@」を含むメールアドレスを入力してください。"), MB_OK | MB_ICONEXCLAMATION);
-    GetDlgItem(IDC_ADV_MAIL_FROM).SetFocus();
+    Refuse(Sjis("送信者アドレスには「@」を含むメールアドレスを入力してください。"), IDC_ADV_MAIL_FROM);
     return;
   }
   if (!m_strMailCertificate.empty() && !platform::IsSha256Pin(m_strMailCertificate)) {
-    AfxMessageBox(Sjis("証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
-                       "（2 桁ごとのコロン区切りも使えます）。"),
-                  MB_OK | MB_ICONEXCLAMATION);
-    GetDlgItem(IDC_ADV_MAIL_CERTIFICATE).SetFocus();
+    Refuse(Sjis("証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
+                "（2 桁ごとのコロン区切りも使えます）。"),
+           IDC_ADV_MAIL_CERTIFICATE);
     return;
   }
   if (!ChangeGroupValid()) return;
@@ -122,10 +120,14 @@ bool CAdvancedDlg::ApplyLoginStart() {
   std::string error;
   const bool done = m_bLoginStart != 0 ? autostart::Enable(&error) : autostart::Disable(&error);
   if (done) return true;
-  AfxMessageBox(Sjis(m_bLoginStart != 0 ? "ログイン時に起動する設定を保存できませんでした。\n"
-                                        : "ログイン時に起動する設定を解除できませんでした。\n") +
+  return Refuse(Sjis(m_bLoginStart != 0 ? "ログイン時に起動する設定を保存できませんでした。\n"
+                                         : "ログイン時に起動する設定を解除できませんでした。\n") +
                     error,
-                MB_OK | MB_ICONEXCLAMATION);
-  GetDlgItem(IDC_ADV_LOGIN_START).SetFocus();
+                IDC_ADV_LOGIN_START);
+}
+
+bool CAdvancedDlg::Refuse(const std::string& message, int id) {
+  AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+  GetDlgItem(id).SetFocus();
   return false;
 }

@@ -60,6 +60,9 @@ class CAdvancedDlg : public platform::Dialog {
 
  private:
   void OnAuthCheck();  // check box 1071: the account and password only count with it
+  // Shows the message (CP932), puts the focus on control id and returns false:
+  // how a check refuses what was entered.
+  bool Refuse(const std::string& message, int id);
   bool ApplyLoginStart();  // writes or removes the autostart entry; false after telling a failure
   void FillUpdateList();
   void OnUrlCheck();        // check box 1110: the editor counts only with it

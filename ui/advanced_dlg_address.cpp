@@ -3,7 +3,6 @@
 
 #include "notify/public_address.h"
 #include "notify/server_address.h"
-#include "platform/message_box.h"
 #include "platform/text.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
@@ -59,11 +58,7 @@ void CAdvancedDlg::OnAddressSourceChange() {
 }
 
 bool CAdvancedDlg::CheckAddressGroup() {
-  const auto refuse = [this](const char* message, int id) {
-    AfxMessageBox(Sjis(message), MB_OK | MB_ICONEXCLAMATION);
-    GetDlgItem(id).SetFocus();
-    return false;
-  };
+  const auto refuse = [this](const char* message, int id) { return Refuse(Sjis(message), id); };
   const AddressMethods methods = ParseAddressMethods(m_strPublicMethods);
   if (!methods.unknown.empty()) {
     return refuse("取得方法には upnp、natpmp、stun、http を「;」で区切って入力してください。", IDC_ADV_ADDRESS_METHODS);

@@ -3,16 +3,14 @@
 // address (which announces no change) is checked, in whole minutes.
 #include <string>
 
-#include "platform/message_box.h"
 #include "platform/text.h"
+#include "settings/keys.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
 
 using platform::text::Sjis;
 
 namespace {
-
-constexpr int kMaxIntervalMinutes = 24 * 60;
 
 // The minutes of a text of decimal digits within 1 .. a day; 0 otherwise.
 int IntervalMinutes(const std::string& text) {
@@ -22,7 +20,7 @@ int IntervalMinutes(const std::string& text) {
     if (c < '0' || c > '9') return 0;
     minutes = minutes * 10 + (c - '0');
   }
-  return minutes <= kMaxIntervalMinutes ? minutes : 0;
+  return minutes <= settings::kMaxChangeIntervalMin ? minutes : 0;
 }
 
 }  // namespace
@@ -43,9 +41,7 @@ void CAdvancedDlg::OnChangeCheck() {
 // while the check box is off.
 bool CAdvancedDlg::ChangeGroupValid() {
   if (m_bChangeCheck == 0 || IntervalMinutes(m_strChangeInterval) != 0) return true;
-  platform::AfxMessageBox(Sjis("確認間隔は 1 から 1440 までの分数で入力してください。"), MB_OK | MB_ICONEXCLAMATION);
-  GetDlgItem(IDC_ADV_CHANGE_INTERVAL).SetFocus();
-  return false;
+  return Refuse(Sjis("確認間隔は 1 から 1440 までの分数で入力してください。"), IDC_ADV_CHANGE_INTERVAL);
 }
 
 void CAdvancedDlg::ApplyChangeGroup() {

@@ -1,6 +1,5 @@
 // The advanced settings' FTP group (FTP転送): passive mode, the security of the
 // FTP connections ("FTP Security") and a pinned certificate fingerprint.
-#include "platform/message_box.h"
 #include "platform/text.h"
 #include "platform/tls.h"
 #include "ui/advanced_dlg.h"
@@ -36,11 +35,9 @@ void CAdvancedDlg::ExchangeFtpGroup(DataExchange& dx) {
 
 bool CAdvancedDlg::CheckFtpGroup() {
   if (m_strFtpCertificate.empty() || platform::IsSha256Pin(m_strFtpCertificate)) return true;
-  AfxMessageBox(Sjis("FTPの証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
+  return Refuse(Sjis("FTPの証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
                      "（2 桁ごとのコロン区切りも使えます）。"),
-                MB_OK | MB_ICONEXCLAMATION);
-  GetDlgItem(IDC_ADV_FTP_CERTIFICATE).SetFocus();
-  return false;
+                IDC_ADV_FTP_CERTIFICATE);
 }
 
 void CAdvancedDlg::ApplyFtpGroup() {

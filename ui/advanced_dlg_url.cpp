@@ -53,8 +53,7 @@ void CAdvancedDlg::OnAddUpdateEntry() {
   UpdateEntryError why = UpdateEntryError::None;
   if (!ParseUpdateEntry(m_strUpdateEntry, &why)) {
     // The text stays in the edit, to be put right.
-    AfxMessageBox(UpdateEntryErrorMessage(why), MB_OK | MB_ICONEXCLAMATION);
-    GetDlgItem(IDC_ADV_URL_EDIT).SetFocus();
+    Refuse(UpdateEntryErrorMessage(why), IDC_ADV_URL_EDIT);
     return;
   }
   std::string error;

@@ -25,6 +25,11 @@ using platform::text::Sjis;
 
 namespace {
 
+// The IPv6 address a run publishes now: empty unless a start template uses it.
+std::string Ipv6ToPublish(CMainDlg& dlg) {
+  return StartTemplatesUseIpv6(dlg) ? dlg.Run().PublishedIpv6Address() : std::string();
+}
+
 // The addresses a run would publish now.
 class PublishedAddressSource : public schedule::AddressSource {
  public:
@@ -49,7 +54,7 @@ class PublishedAddressSource : public schedule::AddressSource {
   void Answer(const std::string& address) {
     Done done = std::exchange(pending_, nullptr);
     if (!done) return;
-    done({address, StartTemplatesUseIpv6(dlg_) ? dlg_.Run().PublishedIpv6Address() : std::string()});
+    done({address, Ipv6ToPublish(dlg_)});
   }
 
   CMainDlg& dlg_;
@@ -65,8 +70,7 @@ class CMainDlg::AddressChange : public schedule::AddressChangeHost {
     dlg_.Run().SetEndListener([this](int kind, bool success) {
       // What the run published, kept now: the list may be refreshed before the
       // posted message is handled.
-      ended = {dlg_.Run().PublishedAddress(),
-               StartTemplatesUseIpv6(dlg_) ? dlg_.Run().PublishedIpv6Address() : std::string()};
+      ended = {dlg_.Run().PublishedAddress(), Ipv6ToPublish(dlg_)};
       dlg_.PostMessage(WM_ADDRESS_RUN_ENDED, static_cast<WPARAM>(kind), success ? 1 : 0);
     });
   }
