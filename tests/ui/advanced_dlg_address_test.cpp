@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 
@@ -94,12 +93,7 @@ TEST(AdvancedDlgAddress, OkRefusesMethodsWithoutTheirServerAndKeepsTheInput) {
       dlg.GetDlgItem(kStun).SetText(c.stun);
       dlg.GetDlgItem(kEcho).SetText(c.echo);
       qobject_cast<QAbstractButton*>(dlg.GetDlgItem(kIpv6Temporary).widget())->click();
-      if (c.refusal) {
-        tests::WhenModal<QMessageBox>([&message](QMessageBox* box) {
-          message = box->text().toStdString();
-          box->buttons().front()->click();
-        });
-      }
+      if (c.refusal) tests::AnswerNextMessageBox(message);
       Click(dlg, 1);
       if (c.refusal) {
         EXPECT_TRUE(dlg.IsWindowVisible());

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 
@@ -74,10 +73,7 @@ TEST(AdvancedDlgFtp, OkRefusesAFingerprintOfTheWrongFormAndStays) {
   std::string message;
   const int result = tests::RunModalDialog(dlg, [&] {
     dlg.GetDlgItem(1082).SetText(std::string(40, 'a'));  // SHA-1's length
-    tests::WhenModal<QMessageBox>([&message](QMessageBox* box) {
-      message = box->text().toStdString();
-      box->buttons().front()->click();
-    });
+    tests::AnswerNextMessageBox(message);
     Click(dlg, 1);
     EXPECT_TRUE(dlg.IsWindowVisible());
     EXPECT_EQ(dlg.GetDlgItem(1082).GetText(), std::string(40, 'a'));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 
@@ -47,10 +46,7 @@ TEST(AdvancedDlgUrl, TheEditorChecksEntriesMasksPasswordsAndWritesTheFile) {
 
     // An entry of the wrong form is refused with a message and stays in the edit.
     std::string message;
-    tests::WhenModal<QMessageBox>([&message](QMessageBox* box) {
-      message = box->text().toStdString();
-      box->buttons().front()->click();
-    });
+    tests::AnswerNextMessageBox(message);
     dlg.GetDlgItem(1112).SetText("http://amy:pw@dyn.example.net/nic/update");
     Click(dlg, 1113);
     EXPECT_EQ(message, "ユーザ名とパスワードは https:// のURLでだけ送れます。");
