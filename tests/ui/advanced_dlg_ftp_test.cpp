@@ -5,11 +5,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <filesystem>
 
 #include "platform/text.h"
 #include "support/cut_texts.h"
 #include "support/modal.h"
+#include "support/temp_dir.h"
 #include "ui/advanced_dlg.h"
 
 using platform::text::Sjis;
@@ -39,9 +39,7 @@ TEST(AdvancedDlgFtp, ShowsTheFtpSettingsAndOkPutsThemBack) {
     EXPECT_EQ(dlg.GetDlgItem(1080).GetCheck(), 1);
     EXPECT_EQ(dlg.GetDlgItem(1082).GetText(), kFingerprint);
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog_ftp.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_ftp.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
 
     qobject_cast<QCheckBox*>(dlg.GetDlgItem(1080).widget())->click();

@@ -75,9 +75,7 @@ TEST(AdvancedDlg, ShowsTheMailSettingsAndTheLoginOnlyWithAuthentication) {
     EXPECT_TRUE(dlg.GetDlgItem(1072).IsEnabled());
     EXPECT_TRUE(dlg.GetDlgItem(1073).IsEnabled());
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
 
     // Without authentication the account and password do not count: greyed,
@@ -381,9 +379,7 @@ TEST(AdvancedDlg, TheAddressChangeGroupTakesTheCheckAndAnIntervalInMinutes) {
       EXPECT_EQ(dlg.GetDlgItem(1101).IsEnabled(), c.click);
       dlg.GetDlgItem(1101).SetText(c.interval);
       if (c.click && std::string(c.interval) == "15") {
-        const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog_change.png"));
+        EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_change.png")));
       }
       if (c.refusal) tests::AnswerNextMessageBox(message);
       Click(dlg, 1);

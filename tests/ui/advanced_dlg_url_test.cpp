@@ -59,9 +59,7 @@ TEST(AdvancedDlgUrl, TheEditorChecksEntriesMasksPasswordsAndWritesTheFile) {
     EXPECT_EQ(Items(dlg).back(), "https://amy:***@dyn.example.net/nic/update pin=" + std::string(64, 'c'));
     EXPECT_FALSE(std::filesystem::exists(cwd.file("UPDATE.STA"))) << "a changed list releases the holds";
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog_url.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_url.png")));
 
     dlg.GetDlgItem(1111).SetCurSel(0);
     Click(dlg, 1114);

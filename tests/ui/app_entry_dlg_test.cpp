@@ -149,9 +149,7 @@ TEST(AppEntryDlg, BrowseOffersAllFilesFirstAndSetsTheFileAndItsFolder) {
     dlg.GetDlgItem(1062).SetText("6");
     dlg.GetDlgItem(1063).SetText("0");
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/app_entry_dialog.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("app_entry_dialog.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
     Click(dlg, 1);
   });
