@@ -99,9 +99,7 @@ TEST_F(FileDialogTest, OpensInTheCurrentDirectoryAndOffersMatchingFilesOfAnyCase
     EXPECT_EQ(types->currentText(), QString::fromUtf8("ｻｳﾝﾄﾞﾌｧｲﾙ(*.wav)"));
     EXPECT_EQ(OfferedNames(dlg, QString::fromStdString(sounds)),
               (std::vector<std::string>{"Bell.WAV", "chime.wav"}));
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg->grab().save(QString::fromStdString(dir + "/file_dialog.png"), "PNG"));
+    EXPECT_TRUE(dlg->grab().save(QString::fromStdString(tests::ScreenshotPath("file_dialog.png")), "PNG"));
     dlg->reject();
   });
   FileDialog dlg("wav", "", kSoundFilter);

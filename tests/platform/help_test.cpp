@@ -100,9 +100,7 @@ TEST(Help, WhenTheBrowserFailsToStartAMessageBoxNamesTheManual) {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         shown = box->text();
         title = box->windowTitle();
-        const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(dir);
-        box->grab().save(QString::fromStdString(dir + "/help_not_opened.png"), "PNG");
+        box->grab().save(QString::fromStdString(tests::ScreenshotPath("help_not_opened.png")), "PNG");
         box->buttons().first()->click();
       }
     });

@@ -10,16 +10,10 @@ import ssl
 import sys
 import time
 
+from namespace_http import Server
+
 body = sys.argv[1].encode().decode("unicode_escape").encode("latin-1")
 mode = sys.argv[2] if len(sys.argv) > 2 else "ok"
-
-
-class Server(http.server.ThreadingHTTPServer):
-    def server_bind(self):
-        # Without the name lookup of HTTPServer's own: in a test namespace no
-        # resolver answers.
-        http.server.socketserver.TCPServer.server_bind(self)
-        self.server_name, self.server_port = self.server_address[:2]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -13,6 +13,8 @@ import struct
 import sys
 import threading
 
+from namespace_http import Server
+
 lan, external = sys.argv[1], sys.argv[2]
 mode = sys.argv[3] if len(sys.argv) > 3 else "ok"
 
@@ -55,14 +57,6 @@ FAULT = ('<?xml version="1.0"?>\r\n<s:Envelope xmlns:s="http://schemas.xmlsoap.o
          '<s:Fault><faultcode>s:Client</faultcode><faultstring>UPnPError</faultstring><detail>'
          '<UPnPError xmlns="urn:schemas-upnp-org:control-1-0"><errorCode>501</errorCode>'
          '<errorDescription>Action Failed</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>\r\n')
-
-
-class Server(http.server.ThreadingHTTPServer):
-    def server_bind(self):
-        # Without the name lookup of HTTPServer's own: in a test namespace no
-        # resolver answers.
-        http.server.socketserver.TCPServer.server_bind(self)
-        self.server_name, self.server_port = self.server_address[:2]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):

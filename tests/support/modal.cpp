@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include "platform/dialog.h"
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,6 +38,14 @@ void Poll(std::string className, std::function<void(QWidget*)> action, int tries
 void WhenModal(const char* className, std::function<void(QWidget*)> action) {
   QTimer::singleShot(0, [className = std::string(className), action = std::move(action)] {
     Poll(className, action, 1000);
+  });
+}
+
+void AnswerNextMessageBox(std::string& text, int* count) {
+  WhenModal<QMessageBox>([&text, count](QMessageBox* box) {
+    if (count != nullptr) ++*count;
+    text = box->text().toStdString();
+    box->buttons().front()->click();
   });
 }
 

@@ -29,6 +29,10 @@ void WhenModal(std::function<void(T*)> action) {
             [action = std::move(action)](QWidget* w) { action(qobject_cast<T*>(w)); });
 }
 
+// Arms the answer to the next message box: keeps its text (UTF-8) and presses
+// its first button; count, when given, goes up by one when the box is answered.
+void AnswerNextMessageBox(std::string& text, int* count = nullptr);
+
 // Processes events until done() holds or timeoutMs pass; returns done().
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 

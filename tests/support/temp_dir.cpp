@@ -57,4 +57,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string ScreenshotPath(const std::string& name) {
+  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name;
+}
+
 }  // namespace tests

@@ -38,4 +38,8 @@ class CurrentDirectory {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// The path of name in the build tree's folder screenshots/, which it makes
+// when missing: the tests' pictures of windows go there for a look.
+std::string ScreenshotPath(const std::string& name);
+
 }  // namespace tests

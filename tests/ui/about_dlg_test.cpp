@@ -5,12 +5,12 @@
 
 #include <QImage>
 #include <QWidget>
-#include <filesystem>
 
 #include "net/wsa_data.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "support/cut_texts.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,10 +23,9 @@ TEST(AboutDlg, ShowsTheVersionLineAndTheLibraryDescription) {
   EXPECT_EQ(dlg.GetDlgItem(1041).GetText(), platform::text::Sjis("TAVEK Version 0.9β7"));
   EXPECT_EQ(dlg.GetDlgItem(1035).GetText(), g_WsaData.szDescription);
 
-  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(dir);
-  ASSERT_TRUE(dlg.SaveScreenshot(dir + "/version_dialog.png"));
-  EXPECT_EQ(QImage(QString::fromStdString(dir + "/version_dialog.png")).width(), dlg.DluToPixelX(210));
+  const std::string png = tests::ScreenshotPath("version_dialog.png");
+  ASSERT_TRUE(dlg.SaveScreenshot(png));
+  EXPECT_EQ(QImage(QString::fromStdString(png)).width(), dlg.DluToPixelX(210));
   platform::WSACleanup();
 }
 

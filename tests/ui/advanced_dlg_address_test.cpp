@@ -7,9 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPushButton>
-#include <filesystem>
 
 #include "platform/sockets.h"
 #include "platform/text.h"
@@ -30,12 +28,6 @@ constexpr int kSource = 1090, kMethods = 1091, kStun = 1092, kEcho = 1093, kIpv6
 void Click(platform::Dialog& dlg, int id) { qobject_cast<QPushButton*>(dlg.GetDlgItem(id).widget())->click(); }
 QComboBox* Source(CAdvancedDlg& dlg) { return qobject_cast<QComboBox*>(dlg.GetDlgItem(kSource).widget()); }
 
-std::string ScreenshotDir() {
-  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 TEST(AdvancedDlgAddress, ShowsTheAdapterAddressByDefaultAndTheMethodsOnlyForThePublicOne) {
   MainSettings s;  // a settings file without the keys
   CAdvancedDlg dlg(s);
@@ -52,7 +44,7 @@ TEST(AdvancedDlgAddress, ShowsTheAdapterAddressByDefaultAndTheMethodsOnlyForTheP
     dlg.GetDlgItem(kMethods).SetText("upnp;natpmp;stun;http");
     dlg.GetDlgItem(kStun).SetText("stun.example.net:3478");
     dlg.GetDlgItem(kEcho).SetText("https://echo.example.net/ip");
-    EXPECT_TRUE(dlg.SaveScreenshot(ScreenshotDir() + "/advanced_dialog_address.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_address.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
     Click(dlg, 1);
   });
@@ -94,12 +86,7 @@ TEST(AdvancedDlgAddress, OkRefusesMethodsWithoutTheirServerAndKeepsTheInput) {
       dlg.GetDlgItem(kStun).SetText(c.stun);
       dlg.GetDlgItem(kEcho).SetText(c.echo);
       qobject_cast<QAbstractButton*>(dlg.GetDlgItem(kIpv6Temporary).widget())->click();
-      if (c.refusal) {
-        tests::WhenModal<QMessageBox>([&message](QMessageBox* box) {
-          message = box->text().toStdString();
-          box->buttons().front()->click();
-        });
-      }
+      if (c.refusal) tests::AnswerNextMessageBox(message);
       Click(dlg, 1);
       if (c.refusal) {
         EXPECT_TRUE(dlg.IsWindowVisible());
@@ -136,7 +123,7 @@ TEST(MainDlgPublicAddress, ShowsAndCopiesThePublicAddressAndKeepsTheAdapterList)
   ASSERT_TRUE(tests::WaitFor([&] { return dlg.GetDlgItem(1036).GetCount() == 2; }));
   EXPECT_EQ(dlg.GetDlgItem(1036).GetCurSel(), 1);
   dlg.ShowWindow(SW_SHOW);
-  EXPECT_TRUE(dlg.SaveScreenshot(ScreenshotDir() + "/main_window_public_address.png"));
+  EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("main_window_public_address.png")));
   for (const std::string& cut : tests::CutTexts(label.widget()->window())) {
     EXPECT_EQ(cut.find("グローバル"), std::string::npos) << cut;
   }

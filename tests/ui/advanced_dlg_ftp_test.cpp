@@ -4,13 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QPushButton>
-#include <filesystem>
 
 #include "platform/text.h"
 #include "support/cut_texts.h"
 #include "support/modal.h"
+#include "support/temp_dir.h"
 #include "ui/advanced_dlg.h"
 
 using platform::text::Sjis;
@@ -40,9 +39,7 @@ TEST(AdvancedDlgFtp, ShowsTheFtpSettingsAndOkPutsThemBack) {
     EXPECT_EQ(dlg.GetDlgItem(1080).GetCheck(), 1);
     EXPECT_EQ(dlg.GetDlgItem(1082).GetText(), kFingerprint);
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog_ftp.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_ftp.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
 
     qobject_cast<QCheckBox*>(dlg.GetDlgItem(1080).widget())->click();
@@ -74,10 +71,7 @@ TEST(AdvancedDlgFtp, OkRefusesAFingerprintOfTheWrongFormAndStays) {
   std::string message;
   const int result = tests::RunModalDialog(dlg, [&] {
     dlg.GetDlgItem(1082).SetText(std::string(40, 'a'));  // SHA-1's length
-    tests::WhenModal<QMessageBox>([&message](QMessageBox* box) {
-      message = box->text().toStdString();
-      box->buttons().front()->click();
-    });
+    tests::AnswerNextMessageBox(message);
     Click(dlg, 1);
     EXPECT_TRUE(dlg.IsWindowVisible());
     EXPECT_EQ(dlg.GetDlgItem(1082).GetText(), std::string(40, 'a'));

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
@@ -30,14 +29,6 @@ namespace {
 
 void Click(CAdvancedDlg& dlg, int id) { qobject_cast<QPushButton*>(dlg.GetDlgItem(id).widget())->click(); }
 QComboBox* Security(CAdvancedDlg& dlg) { return qobject_cast<QComboBox*>(dlg.GetDlgItem(1070).widget()); }
-
-// Arms the answer to the next message box and keeps its text (UTF-8).
-void AnswerNextMessageBox(std::string& text) {
-  tests::WhenModal<QMessageBox>([&text](QMessageBox* box) {
-    text = box->text().toStdString();
-    box->buttons().front()->click();
-  });
-}
 
 const std::string kFingerprint = "3A:7F:00:9C:" + std::string(56, 'e');
 
@@ -84,9 +75,7 @@ TEST(AdvancedDlg, ShowsTheMailSettingsAndTheLoginOnlyWithAuthentication) {
     EXPECT_TRUE(dlg.GetDlgItem(1072).IsEnabled());
     EXPECT_TRUE(dlg.GetDlgItem(1073).IsEnabled());
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
 
     // Without authentication the account and password do not count: greyed,
@@ -176,7 +165,7 @@ TEST(AdvancedDlg, OkRefusesAFingerprintOrSenderOfTheWrongForm) {
     const int result = tests::RunModalDialog(dlg, [&] {
       dlg.GetDlgItem(1075).SetText(c.certificate);
       dlg.GetDlgItem(1074).SetText(c.sender);
-      if (c.refusal) AnswerNextMessageBox(message);
+      if (c.refusal) tests::AnswerNextMessageBox(message);
       Click(dlg, 1);
       if (c.refusal) {
         EXPECT_TRUE(dlg.IsWindowVisible());  // stays, with the input kept
@@ -336,7 +325,7 @@ TEST(AdvancedDlg, LoginStartThatCannotBeSavedIsToldAndTheDialogStays) {
       EXPECT_EQ(dlg.GetDlgItem(1076).GetCheck(), c.autostartIsAFile ? 0 : 1);
       qobject_cast<QCheckBox*>(dlg.GetDlgItem(1076).widget())->click();
       dlg.GetDlgItem(1074).SetText("hanako@example.jp");
-      AnswerNextMessageBox(message);
+      tests::AnswerNextMessageBox(message);
       Click(dlg, 1);
       EXPECT_TRUE(dlg.IsWindowVisible());
       EXPECT_EQ(dlg.GetDlgItem(1076).GetCheck(), c.autostartIsAFile ? 1 : 0);
@@ -390,11 +379,9 @@ TEST(AdvancedDlg, TheAddressChangeGroupTakesTheCheckAndAnIntervalInMinutes) {
       EXPECT_EQ(dlg.GetDlgItem(1101).IsEnabled(), c.click);
       dlg.GetDlgItem(1101).SetText(c.interval);
       if (c.click && std::string(c.interval) == "15") {
-        const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog_change.png"));
+        EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_change.png")));
       }
-      if (c.refusal) AnswerNextMessageBox(message);
+      if (c.refusal) tests::AnswerNextMessageBox(message);
       Click(dlg, 1);
       if (c.refusal) {
         EXPECT_TRUE(dlg.IsWindowVisible());

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 
@@ -47,10 +46,7 @@ TEST(AdvancedDlgUrl, TheEditorChecksEntriesMasksPasswordsAndWritesTheFile) {
 
     // An entry of the wrong form is refused with a message and stays in the edit.
     std::string message;
-    tests::WhenModal<QMessageBox>([&message](QMessageBox* box) {
-      message = box->text().toStdString();
-      box->buttons().front()->click();
-    });
+    tests::AnswerNextMessageBox(message);
     dlg.GetDlgItem(1112).SetText("http://amy:pw@dyn.example.net/nic/update");
     Click(dlg, 1113);
     EXPECT_EQ(message, "ユーザ名とパスワードは https:// のURLでだけ送れます。");
@@ -63,9 +59,7 @@ TEST(AdvancedDlgUrl, TheEditorChecksEntriesMasksPasswordsAndWritesTheFile) {
     EXPECT_EQ(Items(dlg).back(), "https://amy:***@dyn.example.net/nic/update pin=" + std::string(64, 'c'));
     EXPECT_FALSE(std::filesystem::exists(cwd.file("UPDATE.STA"))) << "a changed list releases the holds";
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/advanced_dialog_url.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_url.png")));
 
     dlg.GetDlgItem(1111).SetCurSel(0);
     Click(dlg, 1114);

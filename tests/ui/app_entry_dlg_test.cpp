@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 
@@ -23,14 +22,6 @@ namespace {
 
 void Click(CAppEntryDlg& dlg, int id) { qobject_cast<QPushButton*>(dlg.GetDlgItem(id).widget())->click(); }
 
-
-// Arms the answer to the next message box and keeps its text (UTF-8).
-void AnswerNextMessageBox(std::string& text) {
-  tests::WhenModal<QMessageBox>([&text](QMessageBox* box) {
-    text = box->text().toStdString();
-    box->buttons().front()->click();  // its only button, OK
-  });
-}
 
 void Fill(CAppEntryDlg& dlg) {
   dlg.m_strName = Sjis("時計");
@@ -60,7 +51,7 @@ TEST(AppEntryDlg, OkAcceptsTimesFromZeroToTwentyThreeFiftyNineKeptAsTyped) {
     const int result = tests::RunModalDialog(dlg, [&] {
       dlg.GetDlgItem(1062).SetText(c.hour);
       dlg.GetDlgItem(1063).SetText(c.minute);
-      if (!c.accepted) AnswerNextMessageBox(message);
+      if (!c.accepted) tests::AnswerNextMessageBox(message);
       Click(dlg, 1);
       if (!c.accepted) {
         EXPECT_TRUE(dlg.IsWindowVisible());  // stays, with the input kept
@@ -86,7 +77,7 @@ TEST(AppEntryDlg, OkRefusesAnEmptyFieldButNotEmptyParameters) {
     const int result = tests::RunModalDialog(dlg, [&] {
       dlg.GetDlgItem(1062).SetText("99");  // emptiness is checked before the time
       dlg.GetDlgItem(id).SetText("");
-      AnswerNextMessageBox(message);
+      tests::AnswerNextMessageBox(message);
       Click(dlg, 1);
       EXPECT_TRUE(dlg.IsWindowVisible());
       Click(dlg, 2);
@@ -158,9 +149,7 @@ TEST(AppEntryDlg, BrowseOffersAllFilesFirstAndSetsTheFileAndItsFolder) {
     dlg.GetDlgItem(1062).SetText("6");
     dlg.GetDlgItem(1063).SetText("0");
 
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/app_entry_dialog.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("app_entry_dialog.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
     Click(dlg, 1);
   });

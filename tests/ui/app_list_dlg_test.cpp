@@ -167,9 +167,7 @@ TEST_F(AppListDlgTest, LoadsUpToTheFirstNameMissingAndOkRenumbersAllTenSections)
       EXPECT_EQ(view->headerItem()->text(c), QString::fromUtf8(headings[c]));
       EXPECT_EQ(view->columnWidth(c), widths[c]);
     }
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/app_list_dialog.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("app_list_dialog.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
     Click(IDOK);
   });

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <filesystem>
 
 #include "net/net_messages.h"
 #include "res/menu_template.h"
@@ -214,11 +213,9 @@ TEST(MainDlgLayout, Screenshots) {
   tests::CurrentDirectory cwd;
   CMainDlg dlg;
   dlg.Create();
-  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots/";
-  std::filesystem::create_directories(dir);
-  ASSERT_TRUE(dlg.SaveScreenshot(dir + "main_expanded.png"));
+  ASSERT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("main_expanded.png")));
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), 0);
-  ASSERT_TRUE(dlg.SaveScreenshot(dir + "main_compact.png"));
+  ASSERT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("main_compact.png")));
 }
 
 }  // namespace

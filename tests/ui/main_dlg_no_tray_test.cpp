@@ -2,7 +2,6 @@
 // is never hidden, since no icon could bring it back, and the log says why.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
@@ -49,9 +48,7 @@ TEST(MainDlgNoTray, StartsShownCancelMinimisesAndTheLogSaysWhyOnce) {
   EXPECT_NE(g_wpMain.showCmd, SW_HIDE);
   EXPECT_EQ(dlg.GetWindowRect().left, 50);
   EXPECT_EQ(Count(dlg.GetDlgItem(1021).GetText(), kNoTrayLine), 1) << dlg.GetDlgItem(1021).GetText();
-  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(dir);
-  EXPECT_TRUE(dlg.SaveScreenshot(dir + "/main_no_tray.png"));
+  EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("main_no_tray.png")));
 
   // The close box minimises, keeps running and saves nothing.
   dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);

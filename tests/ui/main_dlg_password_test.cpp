@@ -1,8 +1,6 @@
 // A stored password that cannot be read: told once at start, and kept by the save.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -50,11 +48,7 @@ TEST(MainDlgPassword, AnUnreadablePasswordIsToldOnceAndKept) {
 
     int boxes = 0;
     std::string text;
-    tests::WhenModal<QMessageBox>([&](QMessageBox* box) {
-      ++boxes;
-      text = box->text().toStdString();
-      box->buttons().front()->click();
-    });
+    tests::AnswerNextMessageBox(text, &boxes);
     CMainDlg dlg;
     QTimer::singleShot(0, [&] {
       // Ends the run once the message box has come and gone.

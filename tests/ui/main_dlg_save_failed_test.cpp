@@ -26,11 +26,7 @@ TEST(MainDlgSaveFailed, TheUserIsToldAndTheFileStays) {
 
     int boxes = 0;
     std::string text;
-    tests::WhenModal<QMessageBox>([&](QMessageBox* box) {
-      ++boxes;
-      text = box->text().toStdString();
-      box->buttons().front()->click();
-    });
+    tests::AnswerNextMessageBox(text, &boxes);
     CMainDlg dlg;
     QTimer::singleShot(0, [&] { dlg.PostMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0); });
     dlg.DoModal();

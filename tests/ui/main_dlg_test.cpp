@@ -220,9 +220,7 @@ TEST(MainDlg, Screenshot) {
   dlg.GetDlgItem(1003).InsertString(-1, "hanako@example.jp");
   dlg.GetDlgItem(1048).SetText(Sjis("転送成功 (07:05)"));
   dlg.GetDlgItem(1021).SetText("Starting FTP Connection.\r\n220 FTP server ready.\r\n");
-  const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(dir);
-  const std::string png = dir + "/main_dialog.png";
+  const std::string png = tests::ScreenshotPath("main_dialog.png");
   ASSERT_TRUE(dlg.SaveScreenshot(png));
   const QImage image(QString::fromStdString(png));
   ASSERT_FALSE(image.isNull());

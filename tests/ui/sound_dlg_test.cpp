@@ -87,9 +87,7 @@ TEST_F(SoundDlgBrowse, OkAfterBrowsingWritesThePathIntoTheSettingsFileOfTheStart
     EXPECT_EQ(dlg.GetDlgItem(1057).GetText(), sounds + "/Fail.WAV");
     EXPECT_EQ(dlg.GetDlgItem(1058).GetText(), "/snd/good.wav");
     EXPECT_EQ(Cwd(), sounds);  // the file dialog moved it
-    const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(dlg.SaveScreenshot(dir + "/sound_dialog.png"));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("sound_dialog.png")));
     EXPECT_EQ(tests::CutTexts(dlg.GetDlgItem(1).widget()->window()), std::vector<std::string>{});
     Click(dlg, 1);
   });
