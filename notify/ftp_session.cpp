@@ -275,7 +275,7 @@ void FtpSession::Upload(const std::string&) {
   if (tlsActive_ && !SecureDataConnection()) return;
   if (generation_ != generation) return;  // cancelled during the handshake
   state_ = State::FileDone;
-  g_ServerConn.SendData(ExpandTemplate(*bytes, run_.PublishedAddress(), run_.PublishedIpv6Address()), 1);
+  g_ServerConn.SendData(ExpandTemplate(*bytes, run_.PublishedAddress(), run_.RunIpv6Address()), 1);
   // A cancel during the upload has reset the session: it has no next file.
   if (generation_ == generation && state_ == State::FileDone) ++g_nItemIndex;
 }

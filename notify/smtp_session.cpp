@@ -266,7 +266,7 @@ void SmtpSession::SendMail(const std::string&) {
   if (zero != std::string::npos) bytes->resize(zero);
   state_ = State::MailDone;
   // The block converts the text itself: its header lines and its body differently.
-  const std::string text = ExpandTemplate(*bytes, run_.PublishedAddress(), run_.PublishedIpv6Address());
+  const std::string text = ExpandTemplate(*bytes, run_.PublishedAddress(), run_.RunIpv6Address());
   g_ServerConn.SendData(BuildMailBlock(g_strMailTo, text, MailHeaderValuesNow(Sender())), 0);
 }
 
