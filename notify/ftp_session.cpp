@@ -51,7 +51,7 @@ const StepRow<FtpSession, State> FtpSession::kSteps[] = {
 };
 
 FtpSession::FtpSession(TransferRun& run, TransferHost& host, MainSettings& settings)
-    : ServerSession(run, host, settings, RESULT_FTP_FAILED) {}
+    : ServerSession(run, host, settings, RESULT_FTP_FAILED, g_hLookupFtp, "Starting FTP Connection.\r\n") {}
 
 namespace {
 
@@ -86,7 +86,7 @@ void FtpSession::Start() {
   host_.ShowStatus(Sjis("FTP接続中"));
   const std::string mode = ModeLine(passive_, security_);
   if (!mode.empty()) host_.AppendLog(mode);
-  Open(settings_.m_strFtpServer, security_ == 2 ? kFtpsPort : kFtpPort, g_hLookupFtp, "Starting FTP Connection.\r\n");
+  Open(settings_.m_strFtpServer, security_ == 2 ? kFtpsPort : kFtpPort);
 }
 
 void FtpSession::OnConnect() {
@@ -126,7 +126,7 @@ void FtpSession::OnResolved() {
   // A completion after the session was cancelled or timed out opens nothing:
   // the server connection may already serve the mail session.
   if (g_bFtpActive == 0) return;
-  if (ConnectToResolved("Starting FTP Connection.\r\n")) return;
+  if (ConnectToResolved()) return;
   host_.AppendLog("Warning!!! Can't find FTP sever.\r\nCheck FTP server address or DNS server!!\r\n");
   Reset();
   g_nResultFlags |= RESULT_FTP_NOT_FOUND;
@@ -275,7 +275,7 @@ void FtpSession::Upload(const std::string&) {
   if (tlsActive_ && !SecureDataConnection()) return;
   if (generation_ != generation) return;  // cancelled during the handshake
   state_ = State::FileDone;
-  g_ServerConn.SendData(ExpandTemplate(*bytes, run_.PublishedAddress(), run_.PublishedIpv6Address()), 1);
+  g_ServerConn.SendData(ExpandTemplate(*bytes, run_.PublishedAddress(), run_.RunIpv6Address()), 1);
   // A cancel during the upload has reset the session: it has no next file.
   if (generation_ == generation && state_ == State::FileDone) ++g_nItemIndex;
 }
@@ -325,12 +325,7 @@ void FtpSession::Cancel() {
 }
 
 void FtpSession::Reset() {
-  // A lookup still pending would write its result into the connection's
-  // buffer, which the next session's lookup reads.
-  if (g_hLookupFtp != 0) {
-    platform::WSACancelAsyncRequest(g_hLookupFtp);
-    g_hLookupFtp = 0;
-  }
+  CancelLookup();
   ++generation_;
   state_ = State::Idle;
   tlsActive_ = false;

@@ -5,26 +5,27 @@
 #include "notify/server_address.h"
 #include "notify/transfer_host.h"
 #include "notify/transfer_run.h"
+#include "platform/sockets.h"
 #include "platform/tls.h"
 
-void ServerSession::Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine) {
+void ServerSession::Open(const std::string& setting, int defaultPort) {
   const ServerAddress server = SplitServerAddress(setting, defaultPort);
   port_ = server.port;
   serverHost_ = server.host;
   addressIndex_ = -1;  // a numeric address: no list of addresses to try
-  handle = g_ServerConn.LookupServer(server.host);
-  if (handle == 0) {
-    host_.AppendLog(startLine);
+  lookup_ = g_ServerConn.LookupServer(server.host);
+  if (lookup_ == 0) {
+    host_.AppendLog(startLine_);
     g_ServerConn.Connect(server.host, server.port);
     OnConnect();
   }
 }
 
-bool ServerSession::ConnectToResolved(const char* startLine) {
+bool ServerSession::ConnectToResolved() {
   host_.ReadControls();
   const std::string address = g_ServerConn.GetAddressText(0);
   if (address == kAddressNotDefined) return false;
-  host_.AppendLog(startLine);
+  host_.AppendLog(startLine_);
   addressIndex_ = 0;
   g_ServerConn.Connect(address, port_);
   OnConnect();
@@ -41,6 +42,12 @@ bool ServerSession::ConnectToNextAddress() {
   g_ServerConn.Connect(next, port_);
   OnConnect();
   return true;
+}
+
+void ServerSession::CancelLookup() {
+  if (lookup_ == 0) return;
+  platform::WSACancelAsyncRequest(lookup_);
+  lookup_ = 0;
 }
 
 void ServerSession::StartControlTls(const std::string& pinnedSha256) {

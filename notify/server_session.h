@@ -39,9 +39,13 @@ struct StepRow {
 
 class ServerSession {
  public:
-  // failureFlag: the result bit of a refusal (RESULT_FTP_FAILED, RESULT_MAIL_FAILED).
-  ServerSession(TransferRun& run, TransferHost& host, MainSettings& settings, int failureFlag)
-      : run_(run), host_(host), settings_(settings), failureFlag_(failureFlag) {}
+  // failureFlag: the result bit of a refusal (RESULT_FTP_FAILED, RESULT_MAIL_FAILED);
+  // lookup: the session's pending lookup (g_hLookupFtp, g_hLookupSmtp);
+  // startLine: the log line of each connection's start.
+  ServerSession(TransferRun& run, TransferHost& host, MainSettings& settings, int failureFlag,
+                std::uint32_t& lookup, const char* startLine)
+      : run_(run), host_(host), settings_(settings), failureFlag_(failureFlag), lookup_(lookup),
+        startLine_(startLine) {}
   virtual ~ServerSession() = default;
 
   // The connection is gone: before "quit" the session fails at once with a
@@ -61,13 +65,16 @@ class ServerSession {
   // Sends "quit"; its reply is waited for only a short while: what was sent
   // has been delivered, and a server that hangs up instead is no failure.
   void SendQuitCommand();
-  // Looks up the server setting ("host" or "host:port") into handle, or
-  // connects at once when it is a dotted address.
-  void Open(const std::string& setting, int defaultPort, std::uint32_t& handle, const char* startLine);
+  // Looks up the server setting ("host" or "host:port"), or connects at once
+  // when it is a dotted address.
+  void Open(const std::string& setting, int defaultPort);
   // A lookup's completion: connects to the first address found; false when
   // none was. A connection that does not come up goes on to the next address
   // (the resolver's order) within the session's time-out.
-  bool ConnectToResolved(const char* startLine);
+  bool ConnectToResolved();
+  // Cancels the lookup still pending: it would write its result into the
+  // connection's buffer, which the next session's lookup reads.
+  void CancelLookup();
   // After each connect: a session that secures its connection from the start
   // begins its handshake here.
   virtual void OnConnect() {}
@@ -93,6 +100,8 @@ class ServerSession {
   // false when there is none (or the setting was an address).
   bool ConnectToNextAddress();
 
+  std::uint32_t& lookup_;
+  const char* const startLine_;
   int port_ = 0;  // the server's port: the setting's, else the session's default
   int addressIndex_ = -1;  // the lookup's address being tried; -1 without a lookup
   std::string serverHost_;

@@ -51,7 +51,7 @@ const StepRow<SmtpSession, State> SmtpSession::kSteps[] = {
 };
 
 SmtpSession::SmtpSession(TransferRun& run, TransferHost& host, MainSettings& settings)
-    : ServerSession(run, host, settings, RESULT_MAIL_FAILED) {}
+    : ServerSession(run, host, settings, RESULT_MAIL_FAILED, g_hLookupSmtp, "Starting SMTP Connection.\r\n") {}
 
 SmtpSession::~SmtpSession() = default;
 
@@ -65,7 +65,7 @@ void SmtpSession::Start() {
   host_.ShowStatus(Sjis("SMTP接続中"));
   // Submission: 465 with TLS from the start, 587 with STARTTLS or a login.
   const int port = security_ == 2 ? kSmtpsPort : security_ == 1 || auth_ ? kSubmissionPort : kSmtpPort;
-  Open(settings_.m_strSmtpServer, port, g_hLookupSmtp, "Starting SMTP Connection.\r\n");
+  Open(settings_.m_strSmtpServer, port);
 }
 
 void SmtpSession::OnConnect() {
@@ -88,7 +88,7 @@ void SmtpSession::OnTlsEnded(int error) {
 
 void SmtpSession::OnResolved() {
   if (g_bSmtpActive == 0) return;  // late: the session was cancelled or timed out
-  if (ConnectToResolved("Starting SMTP Connection.\r\n")) return;
+  if (ConnectToResolved()) return;
   host_.AppendLog("Warning!!! Can't find SMTP sever.\r\nCheck SMTP server address or DNS server!!\r\n");
   Reset();
   g_nResultFlags |= RESULT_SMTP_NOT_FOUND;
@@ -266,7 +266,7 @@ void SmtpSession::SendMail(const std::string&) {
   if (zero != std::string::npos) bytes->resize(zero);
   state_ = State::MailDone;
   // The block converts the text itself: its header lines and its body differently.
-  const std::string text = ExpandTemplate(*bytes, run_.PublishedAddress(), run_.PublishedIpv6Address());
+  const std::string text = ExpandTemplate(*bytes, run_.PublishedAddress(), run_.RunIpv6Address());
   g_ServerConn.SendData(BuildMailBlock(g_strMailTo, text, MailHeaderValuesNow(Sender())), 0);
 }
 
@@ -301,12 +301,7 @@ void SmtpSession::Cancel() {
 }
 
 void SmtpSession::Reset() {
-  // A lookup still pending would write its result into the connection's
-  // buffer, which the next session's lookup reads.
-  if (g_hLookupSmtp != 0) {
-    platform::WSACancelAsyncRequest(g_hLookupSmtp);
-    g_hLookupSmtp = 0;
-  }
+  CancelLookup();
   state_ = State::Idle;
   tlsActive_ = false;
   capabilities_.clear();

@@ -101,6 +101,7 @@ std::string TransferRun::PublishedAddress() const {
 std::string TransferRun::PublishedIpv6Address() const { return ChosenIpv6Text(settings_.m_bIpv6Temporary == 1); }
 
 void TransferRun::StartSessions() {
+  runIpv6Address_ = PublishedIpv6Address();
   if (settings_.m_bFtp != 0 && !HtmlList().empty()) {
     StartFtpSession();  // the mail session, when set up, follows at its end
   } else if (settings_.m_bMail != 0 && !MailText().empty()) {

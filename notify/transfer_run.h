@@ -89,6 +89,8 @@ class TransferRun {
   // global IPv6 address of this moment, or empty.
   std::string PublishedAddress() const;
   std::string PublishedIpv6Address() const;
+  // %IPV6ADDRESS% as this run's sessions publish it: read once, when they start.
+  const std::string& RunIpv6Address() const { return runIpv6Address_; }
 
   // Whether the mail session follows the FTP session in this run.
   bool MailFollows() const;
@@ -131,4 +133,5 @@ class TransferRun {
   UrlSession url_;
   PublicAddressLookup publicLookup_;
   std::string publicAddress_;  // found for this run
+  std::string runIpv6Address_;  // read for this run's sessions
 };

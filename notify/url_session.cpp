@@ -103,7 +103,7 @@ bool UrlSession::Send(const UpdateEntry& entry) {
   request.timeoutMs = static_cast<unsigned>(g_nTimeoutSec > 0 ? g_nTimeoutSec : kDefaultTimeoutSec) * 1000u;
   request.headers.push_back({"User-Agent", UserAgent()});
 
-  const TemplateValues values = CurrentTemplateValues(run_.PublishedAddress(), run_.PublishedIpv6Address());
+  const TemplateValues values = CurrentTemplateValues(run_.PublishedAddress(), run_.RunIpv6Address());
   const std::string url = ExpandUrlKeywords(platform::text::ToUtf8(entry.url), values);
   maskedUrl_ = MaskedUrl(url);
   const UrlCredentials credentials = TakeCredentials(url);
