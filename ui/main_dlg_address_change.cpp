@@ -25,9 +25,11 @@ using platform::text::Sjis;
 
 namespace {
 
-// The IPv6 address a run publishes now: empty unless a start template uses it.
-std::string Ipv6ToPublish(CMainDlg& dlg) {
-  return StartTemplatesUseIpv6(dlg) ? dlg.Run().PublishedIpv6Address() : std::string();
+// The IPv6 address a run would publish now, or what the run that ended
+// published: empty unless a start template uses it.
+std::string Ipv6ToPublish(CMainDlg& dlg, bool ofTheEndedRun) {
+  if (!StartTemplatesUseIpv6(dlg)) return {};
+  return ofTheEndedRun ? dlg.Run().RunIpv6Address() : dlg.Run().PublishedIpv6Address();
 }
 
 // The addresses a run would publish now.
@@ -54,7 +56,7 @@ class PublishedAddressSource : public schedule::AddressSource {
   void Answer(const std::string& address) {
     Done done = std::exchange(pending_, nullptr);
     if (!done) return;
-    done({address, Ipv6ToPublish(dlg_)});
+    done({address, Ipv6ToPublish(dlg_, false)});
   }
 
   CMainDlg& dlg_;
@@ -70,7 +72,7 @@ class CMainDlg::AddressChange : public schedule::AddressChangeHost {
     dlg_.Run().SetEndListener([this](int kind, bool success) {
       // What the run published, kept now: the list may be refreshed before the
       // posted message is handled.
-      ended = {dlg_.Run().PublishedAddress(), Ipv6ToPublish(dlg_)};
+      ended = {dlg_.Run().PublishedAddress(), Ipv6ToPublish(dlg_, true)};
       dlg_.PostMessage(WM_ADDRESS_RUN_ENDED, static_cast<WPARAM>(kind), success ? 1 : 0);
     });
   }
