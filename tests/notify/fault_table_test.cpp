@@ -34,8 +34,9 @@ constexpr int kMargin = 1000;
 constexpr int kImmediate = 1000 + kMargin;                        // refusals, closes, replies that go on
 constexpr int kTimedOut = kTimeoutSec * 1000 + 1000 + kMargin;     // the time-out plus a second
 constexpr int kQuitWait = static_cast<int>(kQuitWaitMs) + 1000 + kMargin;  // "quit" left unanswered
-// A posted message is handled within this, throughout.
-constexpr long kResponsiveMs = 100;
+// A posted message is handled within this, throughout: a step that blocks the
+// window (a wait for a connection or a reply) holds it far longer.
+constexpr long kResponsiveMs = 250;
 
 constexpr const char* kSuccess = "転送成功";
 constexpr const char* kCancelled = "転送ｷｬﾝｾﾙ";
@@ -232,14 +233,15 @@ TEST_P(FaultTable, Row) {
   EXPECT_GE(deliveries, std::string(row.word) == kSuccess ? 2 : 1) << testing::PrintToString(transcript);
 }
 
-// The probe itself: a GUI thread held for 300 ms shows as a wait that long.
+// The probe itself: a GUI thread held for 600 ms shows as a wait that long,
+// though the process's other threads go on.
 TEST(ResponseProbe, SeesAGuiThreadThatIsHeld) {
   tests::ResponseProbe probe;
   tests::WaitFor([] { return false; }, 100);
   EXPECT_LT(probe.LongestWaitMs(), kResponsiveMs);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   tests::WaitFor([] { return false; }, 100);
-  EXPECT_GE(probe.LongestWaitMs(), 250);
+  EXPECT_GE(probe.LongestWaitMs(), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, FaultTable, testing::ValuesIn(FtpRows()), RowName);

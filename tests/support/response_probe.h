@@ -1,7 +1,8 @@
 // Whether a window stays responsive: a thread posts a message to a probe
 // window every 20 ms, stamped with the time of posting, and the window notes
 // how long the longest one waited before it was handled. Messages are handled
-// only while the GUI thread dispatches; a step that blocks it shows here.
+// only while the GUI thread dispatches; a step that blocks it shows here. Time
+// in which the whole process was held up by the machine is not counted.
 #pragma once
 
 #include <atomic>
@@ -30,7 +31,9 @@ class ResponseProbe {
   std::atomic<bool> stop_{false};
   std::atomic<long> longestMs_{0};
   std::atomic<long> handled_{0};
+  std::atomic<long> stalledUs_{0};
   std::thread poster_;
+  std::thread reference_;
 };
 
 }  // namespace tests
