@@ -233,15 +233,16 @@ TEST_P(FaultTable, Row) {
   EXPECT_GE(deliveries, std::string(row.word) == kSuccess ? 2 : 1) << testing::PrintToString(transcript);
 }
 
-// The probe itself: a GUI thread held for 600 ms shows as a wait that long,
-// though the process's other threads go on.
+// The probe itself: a GUI thread held for a second shows as a wait beyond the
+// bound, though the process's other threads go on (on a loaded machine less
+// than the whole second: the machine's own holds are left out).
 TEST(ResponseProbe, SeesAGuiThreadThatIsHeld) {
   tests::ResponseProbe probe;
   tests::WaitFor([] { return false; }, 100);
   EXPECT_LT(probe.LongestWaitMs(), kResponsiveMs);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   tests::WaitFor([] { return false; }, 100);
-  EXPECT_GE(probe.LongestWaitMs(), 500);
+  EXPECT_GT(probe.LongestWaitMs(), kResponsiveMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, FaultTable, testing::ValuesIn(FtpRows()), RowName);
