@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class Window {
 
   // Queues a message for WindowProc. Safe to call from any thread.
   void PostMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // As PostMessage; done() runs once the message has been handled, or dropped
+  // with the window.
+  void PostMessage(UINT message, WPARAM wParam, LPARAM lParam, std::function<void()> done);
   // Calls WindowProc at once and returns its result.
   LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -2,7 +2,10 @@
 // a socket that the program treats as blocking waits in the blocking-call loop
 // (platform/sockets/blocking_wait.h) whenever the system answers "would block". An
 // asynchronous socket reports its readiness through socket notifiers, posted to
-// its owner window as the original service's messages.
+// its owner window as the original service's messages. A socket's readiness to
+// read goes to its owner at once, from the notifier, when no socket message is
+// waiting in the queue (so the order of the messages stays as posted): one pass
+// of the event loop per reply instead of two.
 //
 // A socket may carry TLS (platform/tls.h): its channel (platform/tls/) then
 // takes the place of the system's send and recv, and says which readiness it
@@ -55,6 +58,8 @@ struct Entry {
   std::unique_ptr<tls::Channel> tls;
   tls::Io handshakeWants = tls::Io::WantWrite;
   bool readWantsWrite = false;  // a TLS read waits for writability (FD_READ follows it)
+  bool delivering = false;         // the owner is handling an FD_READ handed over at once
+  bool readSinceDelivery = false;  // and has read meanwhile
   std::string tlsError;
 
   bool InHandshake() const { return tlsState == TlsState::AwaitingConnect || tlsState == TlsState::Handshaking; }
@@ -64,6 +69,7 @@ struct Entry {
 struct Table {
   SOCKET lastHandle = 0;
   std::map<SOCKET, Entry> sockets;
+  int queued = 0;  // socket messages posted and not yet handled or dropped
 };
 
 Table& Sockets() {
@@ -161,17 +167,44 @@ bool FromNative(const sockaddr_storage& n, SOCKADDR_INET& a) {
   return true;
 }
 
+void Queue(SOCKET s, const Entry& e, long event, int error) {
+  ++Sockets().queued;
+  e.owner->PostMessage(e.message, s, MAKELPARAM(static_cast<UINT>(event), static_cast<UINT>(error)),
+                       [] { --Sockets().queued; });
+}
+
 void Post(SOCKET s, const Entry& e, long event, int error) {
-  if (e.owner != nullptr && (e.events & event) != 0) {
-    e.owner->PostMessage(e.message, s, MAKELPARAM(static_cast<UINT>(event), static_cast<UINT>(error)));
-  }
+  if (e.owner != nullptr && (e.events & event) != 0) Queue(s, e, event, error);
 }
 
 // kFdTls goes to the owner whatever its event mask.
 void PostTlsEnd(SOCKET s, const Entry& e, int error) {
-  if (e.owner != nullptr) {
-    e.owner->PostMessage(e.message, s, MAKELPARAM(static_cast<UINT>(kFdTls), static_cast<UINT>(error)));
+  if (e.owner != nullptr) Queue(s, e, kFdTls, error);
+}
+
+// FD_READ from the read notifier: handed over at once, unless socket messages
+// wait in the queue (which it must not overtake) or the owner is still handling
+// the last one (a loop run inside it): then posted, the notifier off until the
+// owner reads. Handed over at once, the notifier stays on when the owner read
+// during the message, which spares turning it off and on for every reply.
+void Deliver(SOCKET s, Entry& e) {
+  if (e.owner == nullptr || (e.events & kFdRead) == 0) {
+    e.readNotifier->setEnabled(false);
+    return;
   }
+  if (e.delivering || Sockets().queued > 0) {
+    e.readNotifier->setEnabled(false);
+    Queue(s, e, kFdRead, 0);
+    return;
+  }
+  e.delivering = true;
+  e.readSinceDelivery = false;
+  e.owner->SendMessage(e.message, s, MAKELPARAM(static_cast<UINT>(kFdRead), 0U));
+  // The owner may have closed the socket, or selected its events afresh.
+  Entry* after = Find(s);
+  if (after == nullptr || !after->delivering) return;
+  after->delivering = false;
+  if (!after->readSinceDelivery && after->readNotifier) after->readNotifier->setEnabled(false);
 }
 
 // One step of a send or a recv, on the system's socket or through TLS.
@@ -324,13 +357,18 @@ void OnReadable(SOCKET s) {
   Entry* e = Find(s);
   if (e == nullptr) return;
   // One notification until the owner reads; recv turns the notifier on again.
-  e->readNotifier->setEnabled(false);
   if (e->tlsState == TlsState::Handshaking) {
+    e->readNotifier->setEnabled(false);
     if (e->handshakeWants == tls::Io::WantRead) DriveHandshake(s, *e);
     return;
   }
-  if (e->InHandshake() || e->tlsState == TlsState::Failed) return;
-  Post(s, *e, kFdRead, 0);
+  // Data can come with the connection itself: FD_CONNECT goes first, and the
+  // readiness to read is looked at again once it has been posted.
+  if (e->InHandshake() || e->tlsState == TlsState::Failed || e->connecting) {
+    e->readNotifier->setEnabled(false);
+    return;
+  }
+  Deliver(s, *e);
 }
 
 void OnWritable(SOCKET s) {
@@ -356,6 +394,7 @@ void OnWritable(SOCKET s) {
     if (wsaError == 0) Post(s, *e, kFdWrite, 0);
     e = Find(s);  // posting never re-enters, but stay safe against a closed socket
     if (e == nullptr) return;
+    ArmReadNotifier(*e);
   }
   if (e->tlsState == TlsState::Handshaking) {
     if (e->handshakeWants == tls::Io::WantWrite) DriveHandshake(s, *e);
@@ -374,11 +413,15 @@ void OnWritable(SOCKET s) {
   if (hadTail && e->unsent.empty()) Post(s, *e, kFdWrite, 0);
 }
 
+// The notifiers go later: the owner may close its socket while handling the
+// message that a notifier's own signal delivered.
 void StopNotifications(Entry& e) {
-  if (e.readNotifier) e.readNotifier->setEnabled(false);
-  if (e.writeNotifier) e.writeNotifier->setEnabled(false);
-  e.readNotifier.reset();
-  e.writeNotifier.reset();
+  for (auto* notifier : {&e.readNotifier, &e.writeNotifier}) {
+    if (*notifier) {
+      (*notifier)->setEnabled(false);
+      notifier->release()->deleteLater();
+    }
+  }
 }
 
 int WaitError(blocking::WaitResult r) { return r == blocking::WaitResult::Busy ? WSAEINPROGRESS : WSAEINTR; }
@@ -423,6 +466,7 @@ int WSAAsyncSelect(SOCKET s, Window* owner, UINT message, long events) {
   Entry* e = Find(s);
   if (e == nullptr) return Fail(WSAENOTSOCK);
   StopNotifications(*e);
+  e->delivering = false;
   e->async = true;
   e->owner = owner;
   e->message = message;
@@ -654,14 +698,12 @@ int recv(SOCKET s, char* buf, int len) {
     if (e->async) {
       // Data read, or none there: FD_READ comes again when (more) data waits; at
       // once when TLS still holds received bytes, which the descriptor does not
-      // show. The end of the stream and errors leave the notifier off.
-      if ((step == Step::Done && n > 0) || step == Step::WantRead) {
-        if (step == Step::Done && e->tls && e->tls->HasPending()) {
-          Post(s, *e, kFdRead, 0);
-        } else if (e->readNotifier) {
-          e->readNotifier->setEnabled(true);
-        }
-      }
+      // show. The end of the stream and errors turn the notifier off.
+      e->readSinceDelivery = true;
+      const bool more = (step == Step::Done && n > 0) || step == Step::WantRead;
+      const bool tlsHolds = more && step == Step::Done && e->tls && e->tls->HasPending();
+      if (e->readNotifier) e->readNotifier->setEnabled(more && !tlsHolds);
+      if (tlsHolds) Post(s, *e, kFdRead, 0);
       if (step == Step::WantWrite) {
         e->readWantsWrite = true;
         UpdateWriteNotifier(*e);

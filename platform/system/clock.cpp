@@ -45,15 +45,33 @@ ClockReading SystemNow() {
   ::clock_gettime(CLOCK_REALTIME, &real);
   const time_t now = real.tv_sec;
   reading.millisecond = static_cast<int>(real.tv_nsec / 1000000);
-  struct tm local;
-  if (::localtime_r(&now, &local) != nullptr) {
-    reading.localSeconds = DaysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
-                                         static_cast<unsigned>(local.tm_mday)) *
-                               kSecondsPerDay +
-                           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  } else {
-    reading.localSeconds = static_cast<std::int64_t>(now);
+  // The local time of a second is found once for the zone in force (which
+  // tzset() changes): a log line and a status word each read the clock,
+  // several to a reply.
+  struct Zone {
+    long offset;
+    const char* standard;
+    const char* summer;
+    bool operator==(const Zone&) const = default;
+  };
+  const Zone zone{::timezone, ::tzname[0], ::tzname[1]};
+  thread_local time_t lastSecond = -1;
+  thread_local Zone lastZone{};
+  thread_local std::int64_t lastLocal = 0;
+  if (now != lastSecond || !(zone == lastZone)) {
+    struct tm local;
+    if (::localtime_r(&now, &local) != nullptr) {
+      lastLocal = DaysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
+                                static_cast<unsigned>(local.tm_mday)) *
+                      kSecondsPerDay +
+                  local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    } else {
+      lastLocal = static_cast<std::int64_t>(now);
+    }
+    lastSecond = now;
+    lastZone = zone;
   }
+  reading.localSeconds = lastLocal;
   struct timespec running;
   ::clock_gettime(CLOCK_MONOTONIC, &running);
   reading.runningMs = static_cast<std::int64_t>(running.tv_sec) * 1000 + running.tv_nsec / 1000000;

@@ -7,12 +7,21 @@
 // (lead bytes 0xED/0xEE) and the duplicates between the NEC row 13 and the IBM
 // extensions to characters whose preferred encoding is another code, and such
 // a code would otherwise change on its way through a widget or a file name.
+//
+// What each character converts to is kept once iconv has said it (a call costs
+// hundreds of instructions, and the status words and log lines of every reply
+// go through here), per thread like the descriptors.
 #include "platform/text.h"
 
 #include <iconv.h>
 
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 namespace platform::text {
 namespace {
@@ -113,12 +122,56 @@ std::size_t NextUtf8(std::string_view s, char32_t& cp) {
 
 std::string Sjis(std::string_view utf8) { return FromUtf8(utf8); }
 
+namespace {
+
+// One CP932 character's decoding, as far as it is known.
+struct Decoded {
+  enum State : std::uint8_t { Unknown, Ok, Lead, Invalid };
+  State state = Unknown;
+  std::uint8_t size = 0;
+  char utf8[4] = {};
+};
+
+struct DecodeCache {
+  std::array<Decoded, 256> single;                                  // by the byte (0x80 and above)
+  std::array<std::unique_ptr<std::array<Decoded, 256>>, 256> pairs;  // by lead, then trail byte
+};
+
+Decoded Keep(Result r, const std::string& utf8) {
+  Decoded d;
+  if (r != Result::Ok || utf8.size() > sizeof d.utf8) {
+    d.state = r == Result::Incomplete ? Decoded::Lead : Decoded::Invalid;
+    return d;
+  }
+  d.state = Decoded::Ok;
+  d.size = static_cast<std::uint8_t>(utf8.size());
+  std::copy(utf8.begin(), utf8.end(), d.utf8);
+  return d;
+}
+
+// Decodes bytes (one, or a lead and its trail) and keeps the character only if
+// it encodes back to the same bytes.
+Decoded DecodeOnce(Converters& cv, std::string_view bytes) {
+  std::string ch;
+  const Result r = ConvertOne(cv.decode, bytes, ch);
+  if (r != Result::Ok) return Keep(r, ch);
+  std::string back;
+  if (ConvertOne(cv.encode, ch, back) != Result::Ok || back != bytes) return Keep(Result::Invalid, ch);
+  return Keep(Result::Ok, ch);
+}
+
+DecodeCache& ThreadDecodeCache() {
+  thread_local DecodeCache cache;
+  return cache;
+}
+
+}  // namespace
+
 std::string ToUtf8(std::string_view cp932) {
   Converters& cv = ThreadConverters();
+  DecodeCache& cache = ThreadDecodeCache();
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
-  std::string ch;
-  std::string back;
   for (std::size_t i = 0; i < cp932.size();) {
     const auto b = static_cast<unsigned char>(cp932[i]);
     if (b < 0x80) {
@@ -126,17 +179,19 @@ std::string ToUtf8(std::string_view cp932) {
       ++i;
       continue;
     }
-    ch.clear();
+    const Decoded* d = &cache.single[b];
+    if (d->state == Decoded::Unknown) cache.single[b] = DecodeOnce(cv, cp932.substr(i, 1));
     std::size_t length = 1;
-    Result r = ConvertOne(cv.decode, cp932.substr(i, 1), ch);
-    if (r == Result::Incomplete && i + 1 < cp932.size()) {
+    if (d->state == Decoded::Lead && i + 1 < cp932.size()) {
+      auto& trails = cache.pairs[b];
+      if (!trails) trails = std::make_unique<std::array<Decoded, 256>>();
+      const auto t = static_cast<unsigned char>(cp932[i + 1]);
+      d = &(*trails)[t];
+      if (d->state == Decoded::Unknown) (*trails)[t] = DecodeOnce(cv, cp932.substr(i, 2));
       length = 2;
-      r = ConvertOne(cv.decode, cp932.substr(i, 2), ch);
     }
-    back.clear();
-    if (r == Result::Ok && ConvertOne(cv.encode, ch, back) == Result::Ok &&
-        back == cp932.substr(i, length)) {
-      out += ch;
+    if (d->state == Decoded::Ok) {
+      out.append(d->utf8, d->size);
       i += length;
     } else {
       AppendUtf8(out, kEscapeBase + b);
@@ -146,8 +201,24 @@ std::string ToUtf8(std::string_view cp932) {
   return out;
 }
 
+namespace {
+
+// What a code point encodes to in CP932; empty when it has no encoding. CP932
+// has some 7,900 characters; the cap keeps a text of other code points from
+// growing it without end.
+using EncodeCache = std::unordered_map<char32_t, std::string>;
+constexpr std::size_t kEncodeCacheCap = 16384;
+
+EncodeCache& ThreadEncodeCache() {
+  thread_local EncodeCache cache;
+  return cache;
+}
+
+}  // namespace
+
 std::string FromUtf8(std::string_view utf8) {
   Converters& cv = ThreadConverters();
+  EncodeCache& cache = ThreadEncodeCache();
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -162,8 +233,16 @@ std::string FromUtf8(std::string_view utf8) {
       out += static_cast<char>(cp);
     } else if (cp >= kEscapeFirst && cp <= kEscapeLast) {
       out += static_cast<char>(cp - kEscapeBase);
-    } else if (ConvertOne(cv.encode, utf8.substr(i, length), out) != Result::Ok) {
-      out += '?';
+    } else {
+      auto it = cache.find(cp);
+      std::string bytes;
+      if (it == cache.end()) {
+        if (ConvertOne(cv.encode, utf8.substr(i, length), bytes) != Result::Ok) bytes.clear();
+        if (cache.size() < kEncodeCacheCap) it = cache.emplace(cp, bytes).first;
+      } else {
+        bytes = it->second;
+      }
+      out += bytes.empty() ? std::string_view("?") : std::string_view(bytes);
     }
     i += length;
   }

@@ -18,10 +18,18 @@ const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::regis
 
 class PostedMessage : public QEvent {
  public:
-  PostedMessage(UINT m, WPARAM w, LPARAM l) : QEvent(kPostedMessageEvent), message(m), wParam(w), lParam(l) {}
+  PostedMessage(UINT m, WPARAM w, LPARAM l, std::function<void()> d = {})
+      : QEvent(kPostedMessageEvent), message(m), wParam(w), lParam(l), done(std::move(d)) {}
+  // Qt deletes a posted event after its delivery, or when it is removed unsent.
+  ~PostedMessage() override {
+    if (done) done();
+  }
+  PostedMessage(const PostedMessage&) = delete;
+  PostedMessage& operator=(const PostedMessage&) = delete;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  std::function<void()> done;
 };
 
 // Lives on the GUI thread and hands posted messages to the window.
@@ -64,6 +72,10 @@ Window::~Window() {
 
 void Window::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   QCoreApplication::postEvent(&d_->receiver, new PostedMessage(message, wParam, lParam));
+}
+
+void Window::PostMessage(UINT message, WPARAM wParam, LPARAM lParam, std::function<void()> done) {
+  QCoreApplication::postEvent(&d_->receiver, new PostedMessage(message, wParam, lParam, std::move(done)));
 }
 
 LRESULT Window::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,9 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -157,6 +160,114 @@ TEST(AsyncSocket, PostsReadAgainOnlyWhileDataIsWaiting) {
   EXPECT_EQ(platform::recv(p.s, buf, sizeof buf), 0);
   Settle();
   EXPECT_EQ(CountEvents(p.owner, p.s, platform::kFdRead), 3);
+}
+
+// An owner that reads on every FD_READ, as the sessions do, so that its messages
+// are handed over from the socket's readiness at once.
+class ReadingOwner : public platform::Window {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kMessage) return 0;
+    const auto s = static_cast<platform::SOCKET>(wParam);
+    const UINT event = LOWORD(static_cast<WPARAM>(lParam));
+    events.push_back(event);
+    if (event != platform::kFdRead) return 0;
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    char buf[4096];
+    const int n = platform::recv(s, buf, sizeof buf);
+    if (n > 0) received.append(buf, static_cast<std::size_t>(n));
+    if (n == 0) ++ends;
+    if (onRead) onRead(s);
+    --depth;
+    return 0;
+  }
+  int Count(UINT event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+  std::vector<UINT> events;
+  std::string received;
+  int ends = 0;
+  int depth = 0;
+  int maxDepth = 0;
+  std::function<void(platform::SOCKET)> onRead;
+};
+
+TEST(AsyncSocket, AnOwnerThatReadsAtOnceHearsOfEachArrivalAndOfTheEndOnce) {
+  ReadingOwner owner;
+  Listener listener;
+  const platform::SOCKET s = platform::socket();
+  platform::WSAAsyncSelect(s, &owner, kMessage, platform::kFdRead | platform::kFdWrite | platform::kFdConnect);
+  platform::connect(s, listener.Address());
+  Fd peer = listener.Accept();
+  // Data that is there before the connection's readiness is handled: the read
+  // does not overtake the connect and the writability posted before it.
+  ASSERT_EQ(::send(peer.get(), "first", 5, 0), 5);
+  ASSERT_TRUE(tests::WaitFor([&] { return owner.received == "first"; }));
+  ASSERT_GE(owner.events.size(), 3u);
+  EXPECT_EQ(owner.events[0], static_cast<UINT>(platform::kFdConnect));
+  EXPECT_EQ(owner.events[1], static_cast<UINT>(platform::kFdWrite));
+  EXPECT_EQ(owner.events[2], static_cast<UINT>(platform::kFdRead));
+  for (const char* piece : {"second", "third"}) {
+    const int before = owner.Count(platform::kFdRead);
+    ASSERT_EQ(::send(peer.get(), piece, std::strlen(piece), 0), static_cast<ssize_t>(std::strlen(piece)));
+    ASSERT_TRUE(tests::WaitFor([&] { return owner.Count(platform::kFdRead) == before + 1; }));
+  }
+  Settle();
+  EXPECT_EQ(owner.received, "firstsecondthird");
+  EXPECT_EQ(owner.Count(platform::kFdRead), 3) << "nothing waits after each whole read";
+  // The end of the stream: one notification, whose read sees it, and no more.
+  peer.Reset();
+  ASSERT_TRUE(tests::WaitFor([&] { return owner.ends == 1; }));
+  Settle();
+  EXPECT_EQ(owner.Count(platform::kFdRead), 4);
+  EXPECT_EQ(owner.ends, 1);
+  EXPECT_EQ(owner.maxDepth, 1);
+  platform::closesocket(s);
+}
+
+TEST(AsyncSocket, AnOwnerMayCloseOrSelectAfreshWhileItHandlesARead) {
+  for (const bool close : {true, false}) {
+    SCOPED_TRACE(close ? "closed" : "selected afresh");
+    AsyncPair p;
+    ReadingOwner owner;
+    platform::WSAAsyncSelect(p.s, &owner, kMessage, platform::kFdRead);
+    bool closed = false;
+    owner.onRead = [&](platform::SOCKET s) {
+      if (close && !closed) {
+        platform::closesocket(s);
+        closed = true;
+      } else if (!close && owner.Count(platform::kFdRead) == 1) {
+        platform::WSAAsyncSelect(s, &owner, kMessage, platform::kFdRead);
+      }
+    };
+    ASSERT_EQ(::send(p.peer.get(), "ab", 2, 0), 2);
+    ASSERT_TRUE(tests::WaitFor([&] { return owner.received == "ab"; }));
+    Settle();
+    if (close) {
+      p.s = platform::socket();  // for the pair's own close
+      EXPECT_EQ(owner.Count(platform::kFdRead), 1);
+      continue;
+    }
+    // Selected afresh, the socket goes on reporting.
+    ASSERT_EQ(::send(p.peer.get(), "cd", 2, 0), 2);
+    ASSERT_TRUE(tests::WaitFor([&] { return owner.received == "abcd"; }));
+  }
+}
+
+TEST(AsyncSocket, DataThatArrivesWhileTheOwnerWaitsInsideARead) {
+  AsyncPair p;
+  ReadingOwner owner;
+  platform::WSAAsyncSelect(p.s, &owner, kMessage, platform::kFdRead);
+  // The first read waits, inside its message, until the second piece is read.
+  owner.onRead = [&](platform::SOCKET) {
+    if (owner.received != "one") return;
+    ASSERT_EQ(::send(p.peer.get(), "two", 3, 0), 3);
+    EXPECT_TRUE(tests::WaitFor([&] { return owner.received == "onetwo"; }));
+  };
+  ASSERT_EQ(::send(p.peer.get(), "one", 3, 0), 3);
+  ASSERT_TRUE(tests::WaitFor([&] { return owner.received == "onetwo"; }));
+  Settle();
+  EXPECT_EQ(owner.Count(platform::kFdRead), 2);
+  EXPECT_EQ(owner.maxDepth, 2);
 }
 
 // Reads exactly n bytes (or up to the end of the stream) on a thread of its own.

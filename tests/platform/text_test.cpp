@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,50 @@ TEST(Text, EveryOneAndTwoByteStringSurvivesARoundTrip) {
   }
   EXPECT_EQ(faults.size(), 0u);
   for (std::size_t i = 0; i < faults.size() && i < 20; ++i) ADD_FAILURE() << faults[i];
+}
+
+// Each thread keeps the characters it has converted: whatever it has converted
+// before, in whatever order, a text converts as in a thread that starts afresh.
+TEST(Text, KeptCharactersConvertAsAFreshThreadDoes) {
+  std::vector<std::string> texts;
+  for (int a = 0x80; a < 256; ++a) {
+    texts.emplace_back(1, static_cast<char>(a));
+    for (int b = 0; b < 256; ++b) texts.push_back({static_cast<char>(a), static_cast<char>(b)});
+  }
+  std::vector<std::string> codePoints;
+  for (char32_t cp = 0x80; cp < 0x10000; cp += 7) {
+    if (cp < 0xD800 || cp > 0xDFFF) codePoints.push_back(QString(QChar(cp)).toStdString());
+  }
+  const auto convert = [&](bool backwards) {
+    std::vector<std::string> out(texts.size() + codePoints.size());
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+      const std::size_t i = backwards ? texts.size() - 1 - n : n;
+      out[i] = ToUtf8(texts[i]);
+    }
+    for (std::size_t n = 0; n < codePoints.size(); ++n) {
+      const std::size_t i = backwards ? codePoints.size() - 1 - n : n;
+      out[texts.size() + i] = FromUtf8(codePoints[i]);
+    }
+    return out;
+  };
+  const std::vector<std::string> here = convert(false);
+  const std::vector<std::string> hereAgain = convert(false);
+  std::vector<std::string> fresh;
+  std::thread([&] { fresh = convert(true); }).join();
+  EXPECT_TRUE(here == hereAgain);
+  ASSERT_EQ(fresh.size(), here.size());
+  int differences = 0;
+  for (std::size_t i = 0; i < here.size() && differences < 20; ++i) {
+    if (fresh[i] != here[i]) {
+      ++differences;
+      ADD_FAILURE() << (i < texts.size() ? Hex(texts[i]) : Hex(codePoints[i - texts.size()])) << ": " << Hex(here[i])
+                    << " here, " << Hex(fresh[i]) << " in a fresh thread";
+    }
+  }
+  // The conversions are those of the known table.
+  EXPECT_EQ(ToUtf8("\x82\xA0"), "\xE3\x81\x82");                     // あ
+  EXPECT_EQ(ToUtf8("\x82"), "\xEF\x9E\x82");                          // a lead byte at the end: its escape
+  EXPECT_EQ(FromUtf8("\xE3\x81\x82\xE3\x81\x82"), "\x82\xA0\x82\xA0");
 }
 
 TEST(Text, LongerMixedStringsSurviveARoundTrip) {
