@@ -85,7 +85,9 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // A run asked for from the command line: while set, the listener hears the
   // log, the status words, button 1018's text and the result too, and a file
   // error goes to it instead of a message box. nullptr ends that.
-  void SetRunListener(TransferHost* listener) { m_runListener = listener; }
+  // The listener hears what the window's run shows; set to nullptr, it hears
+  // first what was kept for it.
+  void SetRunListener(TransferHost* listener);
 
  private:
   class RunHost;
@@ -95,6 +97,7 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   TransferHost* m_runListener = nullptr;
   std::string m_strLogPending;  // in m_strLog, not yet in the edit
   int m_nReplyDepth = 0;        // WM_SOCKET_EVENTs being handled (nested loops may stack them)
+  void FlushRunListener();      // the lines kept for the listener during a reply
   // The controls into the members; while an address refresh is pending the
   // address the run started with stays.
   void ReadControlsKeepingAddress();

@@ -36,7 +36,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
   if (message == WM_SOCKET_EVENT) ++m_nReplyDepth;
   const ConnectionMessage routed = RouteConnectionMessage(*m_run, message, wParam, lParam);
-  if (message == WM_SOCKET_EVENT) --m_nReplyDepth;
+  if (message == WM_SOCKET_EVENT && --m_nReplyDepth == 0) FlushRunListener();
   if (routed == ConnectionMessage::OwnNameResolved) OnLocalHostResolved();
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);

@@ -17,9 +17,26 @@ class CMainDlg::RunHost : public TransferHost {
  public:
   explicit RunHost(CMainDlg& dlg) : dlg_(dlg) {}
 
+  // The listener hears the lines logged while a reply is handled once the
+  // reply's next command has gone out; every other call to it comes after them.
   void AppendLog(std::string_view text) override {
     dlg_.AppendLog(text);
-    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->AppendLog(text);
+    if (dlg_.m_runListener == nullptr) return;
+    if (dlg_.m_nReplyDepth > 0) {
+      listenerLog_ += text;
+      return;
+    }
+    Listener()->AppendLog(text);
+  }
+  // The listener, with the lines kept for it handed over.
+  TransferHost* Listener() {
+    TransferHost* listener = dlg_.m_runListener;
+    if (listener != nullptr && !listenerLog_.empty()) {
+      std::string lines;
+      lines.swap(listenerLog_);
+      listener->AppendLog(lines);
+    }
+    return listener;
   }
   void ClearLog() override {
     dlg_.m_strLogPending.clear();
@@ -29,15 +46,15 @@ class CMainDlg::RunHost : public TransferHost {
   }
   void ShowStatus(std::string_view word) override {
     dlg_.ShowStatus(word);
-    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->ShowStatus(word);
+    if (TransferHost* listener = Listener()) listener->ShowStatus(word);
   }
   void SetTransferButtonText(std::string_view text) override {
     dlg_.GetDlgItem(IDC_TRANSFER).SetText(text);
-    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->SetTransferButtonText(text);
+    if (TransferHost* listener = Listener()) listener->SetTransferButtonText(text);
   }
   void ShowTrayResult(bool success) override {
     dlg_.ShowTrayResult(success);
-    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->ShowTrayResult(success);
+    if (TransferHost* listener = Listener()) listener->ShowTrayResult(success);
   }
   void PlayResultSound(const std::string& file) override {
     if (file.empty()) {
@@ -48,7 +65,7 @@ class CMainDlg::RunHost : public TransferHost {
   }
   void ShowFileError(const std::string& text) override {
     // Whoever asked from the command line reads it there; no box waits unseen.
-    if (dlg_.m_runListener != nullptr) return dlg_.m_runListener->ShowFileError(text);
+    if (TransferHost* listener = Listener()) return listener->ShowFileError(text);
     platform::AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   }
   void SetTimeoutTimer(unsigned milliseconds) override { dlg_.SetTimer(TIMER_TRANSFER_TIMEOUT, milliseconds); }
@@ -58,14 +75,24 @@ class CMainDlg::RunHost : public TransferHost {
   void SaveSettings() override { dlg_.SaveSettings(); }
   void ShowPublicAddress(const std::string& address) override {
     dlg_.ShowPublicAddress(address);
-    if (dlg_.m_runListener != nullptr) dlg_.m_runListener->ShowPublicAddress(address);
+    if (TransferHost* listener = Listener()) listener->ShowPublicAddress(address);
   }
 
  private:
   CMainDlg& dlg_;
+  std::string listenerLog_;
 };
 
 CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::SetRunListener(TransferHost* listener) {
+  if (m_runHost) static_cast<RunHost&>(*m_runHost).Listener();
+  m_runListener = listener;
+}
+
+void CMainDlg::FlushRunListener() {
+  if (m_runHost) static_cast<RunHost&>(*m_runHost).Listener();
+}
 
 void CMainDlg::CreateRun() {
   m_runHost = std::make_unique<RunHost>(*this);

@@ -363,6 +363,13 @@ TEST(CommandLine, AResidentInstanceRunsTheRequestAndSendsBackItsLinesAndResult) 
   ExpectTimedLines(sent.out);
   EXPECT_TRUE(Contains(sent.out, "Starting FTP Connection.")) << sent.out;
   EXPECT_TRUE(Contains(sent.out, "転送成功")) << sent.out;
+  // The lines come in the order the window shows them: each reply, then the
+  // status word it brought, then the next reply.
+  const auto at = [&](const char* text) { return sent.out.find(text); };
+  EXPECT_LT(at("Starting FTP Connection."), at(" 220 ")) << sent.out;
+  EXPECT_LT(at(" 220 "), at("FTP認証中")) << sent.out;
+  EXPECT_LT(at("FTP認証中"), at(" 331 ")) << sent.out;
+  EXPECT_LT(at(" 226 "), at("転送成功")) << sent.out;
   EXPECT_EQ(ftp.UploadedFiles().size(), 1u);
   EXPECT_TRUE(resident.Running());
 
