@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,11 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // it in the edit at once; while a server's reply is handled, the edit gets
   // it within kLogFlushMs instead, many lines in one go, so that the reply's
   // next command does not wait for the edit's layout and painting. The data
-  // exchange shows the lines still waiting first (FlushLog).
+  // exchange shows the lines still waiting first (FlushLog). The status line
+  // goes the same way: a word shown while a reply is handled reaches the
+  // window with the log's lines (its time taken when it was shown), so that
+  // the window is painted once for many replies, not between a command and its
+  // reply; whatever reads the status line flushes first.
   void AppendLog(std::string_view text);
   void FlushLog();
   void ShowStatus(std::string_view word);  // the word followed by GetTimeSuffix()
@@ -96,6 +101,7 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   std::unique_ptr<TransferRun> m_run;
   TransferHost* m_runListener = nullptr;
   std::string m_strLogPending;  // in m_strLog, not yet in the edit
+  std::optional<std::string> m_strStatusPending;  // not yet in the status line
   int m_nReplyDepth = 0;        // WM_SOCKET_EVENTs being handled (nested loops may stack them)
   void FlushRunListener();      // the lines kept for the listener during a reply
   // The controls into the members; while an address refresh is pending the

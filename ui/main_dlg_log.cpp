@@ -10,7 +10,7 @@
 void CMainDlg::AppendLog(std::string_view text) {
   m_strLog += text;
   if (m_nReplyDepth > 0) {
-    if (m_strLogPending.empty()) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
+    if (m_strLogPending.empty() && !m_strStatusPending) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
     m_strLogPending += text;
     return;
   }
@@ -21,8 +21,13 @@ void CMainDlg::AppendLog(std::string_view text) {
 }
 
 void CMainDlg::FlushLog() {
-  if (m_strLogPending.empty()) return;
+  if (!m_strStatusPending && m_strLogPending.empty()) return;
   KillTimer(TIMER_LOG_FLUSH);
+  if (m_strStatusPending) {
+    GetDlgItem(IDC_STATUS).SetText(*m_strStatusPending);
+    m_strStatusPending.reset();
+  }
+  if (m_strLogPending.empty()) return;
   platform::Control log = GetDlgItem(IDC_LOG);
   log.AppendText(m_strLogPending);
   log.ScrollToEnd();
@@ -37,7 +42,17 @@ std::string CMainDlg::GetTimeSuffix() {
 }
 
 void CMainDlg::ShowStatus(std::string_view word) {
-  GetDlgItem(IDC_STATUS).SetText(std::string(word) + GetTimeSuffix());
+  std::string text = std::string(word) + GetTimeSuffix();
+  if (m_nReplyDepth > 0) {
+    if (!m_strStatusPending && m_strLogPending.empty()) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
+    m_strStatusPending = std::move(text);
+    return;
+  }
+  m_strStatusPending.reset();
+  GetDlgItem(IDC_STATUS).SetText(text);
 }
 
-void CMainDlg::ClearStatus() { GetDlgItem(IDC_STATUS).SetText(""); }
+void CMainDlg::ClearStatus() {
+  m_strStatusPending.reset();
+  GetDlgItem(IDC_STATUS).SetText("");
+}

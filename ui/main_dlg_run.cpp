@@ -40,7 +40,7 @@ class CMainDlg::RunHost : public TransferHost {
   }
   void ClearLog() override {
     dlg_.m_strLogPending.clear();
-    dlg_.KillTimer(TIMER_LOG_FLUSH);
+    dlg_.FlushLog();  // a status word that waits goes on to the status line
     dlg_.m_strLog.clear();
     dlg_.GetDlgItem(IDC_LOG).SetText(dlg_.m_strLog);
   }

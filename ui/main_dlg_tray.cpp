@@ -40,6 +40,7 @@ void CMainDlg::DeleteTrayIcon() { platform::TrayDeleteIcon(*this, kTrayIconId); 
 
 void CMainDlg::ShowTrayResult(bool success) {
   // The status line holds the result word with its time by now.
+  FlushLog();
   m_strTrayResult = GetDlgItem(IDC_STATUS).GetText();
   if (m_bTasktray == 0) return;
   DeleteTrayIcon();

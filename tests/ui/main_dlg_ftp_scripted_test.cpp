@@ -14,6 +14,7 @@
 #include "support/modal.h"
 #include "support/server_process.h"
 #include "support/transfer_window.h"
+#include "ui/control_ids.h"
 
 namespace {
 
@@ -123,6 +124,25 @@ TEST(FtpStall, TheTimeOutCancelsTheWaitForTheDataConnection) {
             std::string::npos)
       << log;
   EXPECT_EQ(run.server.Transcript().back(), "end");
+}
+
+// The word that a reply brings reaches the status line with the log's lines,
+// although no further reply comes to carry it: here while the session waits
+// for the data connection.
+TEST(FtpStall, TheStatusOfAReplyIsShownWhileTheSessionWaits) {
+  ScriptedRun run("no_data_connection");
+  g_nTimeoutSec = 3;
+  std::string status;
+  bool logged = false;
+  tests::WhenBlocking([&] {
+    tests::WaitFor([&] { return run.w.Status() == "ﾌｧｲﾙ1転送中"; }, 2000);
+    status = run.w.Status();
+    logged = run.w.dlg.GetDlgItem(IDC_LOG).GetText().find("200 Port command successful") != std::string::npos;
+  });
+  run.ToTheEnd();
+  EXPECT_EQ(status, "ﾌｧｲﾙ1転送中");
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(run.w.Status(), "転送ｷｬﾝｾﾙ");
 }
 
 TEST(FtpStall, TheCancelButtonEndsTheWaitAndTheMailSessionStillRuns) {
