@@ -39,16 +39,17 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   // it in the edit at once; while a server's reply is handled, the edit gets
   // it within kLogFlushMs instead, many lines in one go, so that the reply's
   // next command does not wait for the edit's layout and painting. The data
-  // exchange shows the lines still waiting first (FlushLog). The status line
-  // goes the same way: a word shown while a reply is handled reaches the
-  // window with the log's lines (its time taken when it was shown), so that
-  // the window is painted once for many replies, not between a command and its
-  // reply; whatever reads the status line flushes first.
+  // exchange shows the lines still waiting first (FlushLog). The same holds
+  // while a server session is open, and for the status line: a word reaches
+  // the window with the log's lines (its time taken when it was shown), so
+  // that the window is painted once for many replies, not between a command
+  // and its reply; whatever reads the status line flushes first.
   void AppendLog(std::string_view text);
   void FlushLog();
   void ShowStatus(std::string_view word);  // the word followed by GetTimeSuffix()
   void ClearStatus();
   static std::string GetTimeSuffix();
+  bool ShowsLater() const;
 
   // Own address.
   void RefreshAddressList();

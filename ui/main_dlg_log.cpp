@@ -1,15 +1,23 @@
 // The log (edit 1021) and the status line (static 1048).
 #include <cstdio>
 
+#include "notify/ftp_session.h"
+#include "notify/smtp_session.h"
 #include "platform/clock.h"
 
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
 
+// While a reply is handled, and while the FTP or the mail session holds the
+// server connection, the edit and the status line are updated every
+// kLogFlushMs, not at each line: the window's painting then never stands
+// between a server's reply and the next command.
+bool CMainDlg::ShowsLater() const { return m_nReplyDepth > 0 || g_bFtpActive != 0 || g_bSmtpActive != 0; }
+
 void CMainDlg::AppendLog(std::string_view text) {
   m_strLog += text;
-  if (m_nReplyDepth > 0) {
+  if (ShowsLater()) {
     if (m_strLogPending.empty() && !m_strStatusPending) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
     m_strLogPending += text;
     return;
@@ -43,7 +51,7 @@ std::string CMainDlg::GetTimeSuffix() {
 
 void CMainDlg::ShowStatus(std::string_view word) {
   std::string text = std::string(word) + GetTimeSuffix();
-  if (m_nReplyDepth > 0) {
+  if (ShowsLater()) {
     if (!m_strStatusPending && m_strLogPending.empty()) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
     m_strStatusPending = std::move(text);
     return;
