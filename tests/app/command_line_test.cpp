@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -271,6 +272,25 @@ TEST(CommandLine, AMissingModuleFailsOnlyWhatNeedsIt) {
       << update.out;
   EXPECT_TRUE(Contains(update.err, "libtavek-http.so")) << update.err;
   EXPECT_FALSE(ftp.UploadedFiles().empty());
+
+  // The router questions, in a network of the command's own (unshare(1)): had
+  // the module been there, nothing would have gone beyond it.
+  if (std::system("unshare -n true 2>/dev/null") != 0) GTEST_SKIP() << "no network namespace may be made here";
+  place.Settings(FtpSettings(ftp.address()) +
+                 "[Others Option]\r\nAddress Source=1\r\nPublic Address Methods=upnp;natpmp\r\n");
+  const std::size_t uploaded = ftp.UploadedFiles().size();
+  const Outcome router =
+      Command({"-n", program, "--transfer", "start"}, place.work.path(), place.runtime, place.config.path(),
+              "/usr/bin/unshare")
+          .Wait();
+  EXPECT_NE(router.code, 0) << router.out << router.err;
+  for (const char* method : {"upnp", "natpmp"}) {
+    EXPECT_TRUE(Contains(router.out, std::string("Public address: ") + method +
+                                         " failed: the router cannot be asked: its module is not installed."))
+        << router.out;
+  }
+  EXPECT_TRUE(Contains(router.err, "libtavek-router.so")) << router.err;
+  EXPECT_EQ(ftp.UploadedFiles().size(), uploaded);
 }
 
 TEST(CommandLine, TheOneShotLooksUpTheOwnAddressAsTheWindowDoes) {

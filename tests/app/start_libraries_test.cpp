@@ -1,7 +1,8 @@
 // What a start of the program maps: not the libraries of the features that a
 // start does not use (sound, with libsndfile's codecs and ALSA, the mail
-// login's GNU SASL, TLS's OpenSSL and HTTP's Qt Network, with its Kerberos
-// and libproxy, come with their modules on first use).
+// login's GNU SASL, TLS's OpenSSL, HTTP's Qt Network, with its Kerberos
+// and libproxy, and the router questions' libminiupnpc and libnatpmp come with
+// their modules on first use).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,7 +33,7 @@ TEST(Start, MapsNoModuleNorItsLibrariesNorQtNetwork) {
   while (std::getline(maps, line)) {
     sawQt = sawQt || line.find("libQt6Widgets") != std::string::npos;
     for (const char* lib : {"libsndfile", "libasound", "libgsasl", "libssl", "libQt6Network", "libgssapi_krb5",
-                            "libproxy", "libtavek-"}) {
+                            "libproxy", "libminiupnpc", "libnatpmp", "libtavek-"}) {
       EXPECT_EQ(line.find(lib), std::string::npos) << line;
     }
   }

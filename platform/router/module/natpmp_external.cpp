@@ -6,9 +6,9 @@
 
 #include <chrono>
 
-#include "platform/router_address.h"
+#include "platform/router/router_module.h"
 
-namespace platform {
+namespace platform::router {
 namespace {
 
 std::string ErrorText(int code) {
@@ -71,4 +71,4 @@ AddressAnswer NatPmpExternalAddress(int timeoutMs) {
   return answer;
 }
 
-}  // namespace platform
+}  // namespace platform::router

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/router_address.h"
+#include "platform/router/router_module.h"
 
-namespace platform {
+namespace platform::router {
 
 AddressAnswer UpnpExternalAddress(int timeoutMs) {
   AddressAnswer answer;
@@ -43,4 +43,4 @@ AddressAnswer UpnpExternalAddress(int timeoutMs) {
   return answer;
 }
 
-}  // namespace platform
+}  // namespace platform::router
