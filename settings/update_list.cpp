@@ -23,8 +23,7 @@ bool DeleteUpdateEntry(int selected, std::string* error) {
 }
 
 std::optional<std::vector<std::string>> ReadUpdateListForRun(std::string* error) {
-  if (!platform::files::StampText(kUpdateFile)) return std::vector<std::string>{};
-  std::optional<std::vector<std::string>> entries = ReadLineList(kUpdateFile, OpenMode::ReadOnly, error);
+  std::optional<std::vector<std::string>> entries = ReadUpdateList(error);
   // As for the mail's recipients, a line that holds only its CR ends the list too.
   if (entries) {
     const auto empty = std::find(entries->begin(), entries->end(), std::string());
