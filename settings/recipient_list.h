@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/line_list.h"
+
 namespace settings {
 
 inline constexpr const char* kRecipientFile = "MAIL.LST";
-inline constexpr std::size_t kRecipientReadLimit = 20480;  // as every line list
+inline constexpr std::size_t kRecipientReadLimit = kLineListReadLimit;
 
 // The addresses for the main window's list (the file is created empty when
 // missing). nullopt when the file cannot be opened or created; error says why.
