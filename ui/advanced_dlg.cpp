@@ -34,8 +34,10 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strStunServer(settings.m_strStunServer),
       m_strEchoUrl(settings.m_strEchoUrl),
       m_bIpv6Temporary(settings.m_bIpv6Temporary),
+      m_bFtpPassive(settings.m_bFtpPassive),
+      m_nFtpSecurity(settings.m_nFtpSecurity),
+      m_strFtpCertificate(settings.m_strFtpCertificate),
       m_settings(settings) {
-  LoadFtpGroup();
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
       OnCommand(IDC_ADV_URL_CHECK, [this] { OnUrlCheck(); }),

@@ -49,8 +49,8 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strStunServer;       // edit 1092
   std::string m_strEchoUrl;          // edit 1093
   int m_bIpv6Temporary;              // check box 1094
-  int m_bFtpPassive = 0;             // check box 1080
-  int m_nFtpSecurity = 0;            // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
+  int m_bFtpPassive;                 // check box 1080
+  int m_nFtpSecurity;                // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
   std::string m_strFtpCertificate;   // edit 1082
 
  protected:
@@ -82,9 +82,8 @@ class CAdvancedDlg : public platform::Dialog {
   void ExchangeAddressGroup(platform::DataExchange& dx);
   bool CheckAddressGroup();
   void ApplyAddressGroup();
-  // The FTP group: copies of the members, their items, their exchange, OK's
-  // check (false after telling what is wrong) and the values put back.
-  void LoadFtpGroup();
+  // The FTP group: its items, their exchange, OK's check (false after telling
+  // what is wrong) and the values put back.
   void InitFtpGroup();
   void ExchangeFtpGroup(platform::DataExchange& dx);
   bool CheckFtpGroup();

@@ -16,12 +16,6 @@ constexpr const char* kFtpSecurityTexts[] = {"なし", "FTPS (AUTH TLS)", "FTPS 
 
 }  // namespace
 
-void CAdvancedDlg::LoadFtpGroup() {
-  m_bFtpPassive = m_settings.m_bFtpPassive;
-  m_nFtpSecurity = m_settings.m_nFtpSecurity;
-  m_strFtpCertificate = m_settings.m_strFtpCertificate;
-}
-
 void CAdvancedDlg::InitFtpGroup() {
   Control security = GetDlgItem(IDC_ADV_FTP_SECURITY);
   for (const char* text : kFtpSecurityTexts) security.AddString(Sjis(text));
