@@ -86,7 +86,7 @@ class CMainDlg::RunHost : public TransferHost {
 CMainDlg::~CMainDlg() = default;
 
 void CMainDlg::SetRunListener(TransferHost* listener) {
-  if (m_runHost) static_cast<RunHost&>(*m_runHost).Listener();
+  FlushRunListener();
   m_runListener = listener;
 }
 
