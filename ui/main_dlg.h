@@ -105,6 +105,7 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   std::optional<std::string> m_strStatusPending;  // not yet in the status line
   int m_nReplyDepth = 0;        // WM_SOCKET_EVENTs being handled (nested loops may stack them)
   void FlushRunListener();      // the lines kept for the listener during a reply
+  void ArmLogFlush();           // TIMER_LOG_FLUSH, unless text waits already
   // The controls into the members; while an address refresh is pending the
   // address the run started with stays.
   void ReadControlsKeepingAddress();

@@ -18,7 +18,7 @@ bool CMainDlg::ShowsLater() const { return m_nReplyDepth > 0 || g_bFtpActive != 
 void CMainDlg::AppendLog(std::string_view text) {
   m_strLog += text;
   if (ShowsLater()) {
-    if (m_strLogPending.empty() && !m_strStatusPending) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
+    ArmLogFlush();
     m_strLogPending += text;
     return;
   }
@@ -26,6 +26,11 @@ void CMainDlg::AppendLog(std::string_view text) {
   platform::Control log = GetDlgItem(IDC_LOG);
   log.AppendText(text);
   log.ScrollToEnd();  // the newest lines stay in view
+}
+
+// The first text to wait starts the timer; later ones do not push it back.
+void CMainDlg::ArmLogFlush() {
+  if (m_strLogPending.empty() && !m_strStatusPending) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
 }
 
 void CMainDlg::FlushLog() {
@@ -52,7 +57,7 @@ std::string CMainDlg::GetTimeSuffix() {
 void CMainDlg::ShowStatus(std::string_view word) {
   std::string text = std::string(word) + GetTimeSuffix();
   if (ShowsLater()) {
-    if (!m_strStatusPending && m_strLogPending.empty()) SetTimer(TIMER_LOG_FLUSH, kLogFlushMs);
+    ArmLogFlush();
     m_strStatusPending = std::move(text);
     return;
   }
