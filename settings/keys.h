@@ -27,6 +27,7 @@ inline constexpr const char* kLastPublished = "Last Published";
 inline constexpr const char* kLastAddress = "Address";
 inline constexpr const char* kLastAddress6 = "Address6";
 
+inline constexpr const char* kDefaultPublicMethods = "upnp;natpmp";  // "Public Address Methods"
 inline constexpr int kDefaultChangeIntervalMin = 5;  // "Change Interval"
 inline constexpr int kMaxChangeIntervalMin = 24 * 60;  // its longest: a day
 

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "settings/keys.h"
-// "Public Address Methods" when the file has none.
-inline constexpr const char* kDefaultPublicMethods = "upnp;natpmp";
 
 struct MainSettings {
   int m_bFtp = 0;
@@ -37,7 +35,7 @@ struct MainSettings {
   // The address published and how the public one is found; the defaults
   // publish the adapter address as before.
   int m_nAddressSource = 0;                          // "Address Source": 0 the adapter address, 1 the public address
-  std::string m_strPublicMethods = kDefaultPublicMethods;  // "Public Address Methods": upnp, natpmp, stun, http, ";"-separated
+  std::string m_strPublicMethods = settings::kDefaultPublicMethods;  // "Public Address Methods": upnp, natpmp, stun, http, ";"-separated
   std::string m_strStunServer;                       // "STUN Server": host:port
   std::string m_strEchoUrl;                          // "Address Echo URL": answers with the address as text
   int m_bIpv6Temporary = 0;                          // "IPv6 Temporary": 1 allows a temporary address for %IPV6ADDRESS%
