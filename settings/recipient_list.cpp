@@ -26,6 +26,8 @@ bool DeleteRecipient(int selected, std::string* error) {
   return DeleteLine(kRecipientFile, OpenMode::ReadWriteCreate, selected, error);
 }
 
+namespace {
+
 // The list as the mail session last read it, and the stamp of the file then:
 // a session asks once per recipient, and the file is read again only when it
 // has changed since (or its stamp cannot tell). Where each line starts and
@@ -37,6 +39,8 @@ struct ReadList {
   std::vector<std::size_t> starts;  // of each '\n'-separated line
   std::size_t zero = std::string::npos;
 };
+
+}  // namespace
 
 std::optional<std::string> ReadRecipientAt(int index, std::string* error) {
   static ReadList last;
