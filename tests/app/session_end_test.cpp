@@ -4,11 +4,11 @@
 #include <signal.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 #include <filesystem>
 
 #include "platform/instance.h"
+#include "support/program_instance.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,8 +18,6 @@ std::string SocketOf(const tests::TempDir& runtime, const tests::TempDir& work) 
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   return platform::SingleInstance("tavek", work.path()).SocketPath();
 }
-
-const std::string kProgram = std::string(TAVEK_BINARY_DIR) + "/tavek";
 
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
   QElapsedTimer timer;
@@ -34,29 +32,18 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
 // Starts the program in work, ends it with the signal once its window runs,
 // and returns the settings file it left.
 std::string RunAndEnd(const tests::TempDir& runtime, const tests::TempDir& work, int signalNumber) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString(work.path()));
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(QString::fromStdString(work.path()));
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(QString::fromStdString(kProgram), {});
-  EXPECT_TRUE(process.waitForStarted(5000));
+  tests::ProgramInstance program(tests::ProgramPath(), runtime, work);
+  EXPECT_TRUE(program.Running());
   // The instance socket is made just before the window's run begins.
   EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(SocketOf(runtime, work)); }));
   QThread::msleep(300);
 
-  EXPECT_EQ(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);
-  const bool ended = process.waitForFinished(10000);
-  if (!ended) {
-    process.kill();
-    process.waitForFinished(5000);
-  }
+  EXPECT_EQ(::kill(static_cast<pid_t>(program.Pid()), signalNumber), 0);
+  const bool ended = program.EndsWithin(10000);
+  if (!ended) program.Kill();
   EXPECT_TRUE(ended) << signalNumber;
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signalNumber;
-  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_TRUE(program.ExitedNormally()) << signalNumber;
+  EXPECT_EQ(program.ExitCode(), 0);
   return tests::ReadFile(work.file("TAVEK.INI"));
 }
 

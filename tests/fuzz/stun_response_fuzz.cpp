@@ -7,48 +7,21 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "net/stun_message.h"
+#include "tests/support/stun_bytes.h"
 
 namespace {
 
 constexpr StunTransactionId kId = {0x5a, 0x11, 0x03, 0x9c, 0x42, 0x00, 0xfe, 0x17, 0x80, 0x6b, 0x21, 0xd4};
-constexpr std::uint32_t kMagicCookie = 0x2112A442;
 
-void Put16(std::string& out, unsigned v) {
-  out += static_cast<char>((v >> 8) & 0xFF);
-  out += static_cast<char>(v & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v >> 16);
-  Put16(out, v & 0xFFFF);
-}
-
-// A message of the given type with its header (RFC 8489, section 5).
-std::string Message(unsigned type, const std::string& attributes, const StunTransactionId& id) {
-  std::string out;
-  Put16(out, type);
-  Put16(out, static_cast<unsigned>(attributes.size()));
-  Put32(out, kMagicCookie);
-  out.append(reinterpret_cast<const char*>(id.data()), id.size());
-  return out + attributes;
-}
-
-// One attribute, its value padded to a multiple of four bytes.
-std::string Attribute(unsigned type, std::string_view value) {
-  std::string out;
-  Put16(out, type);
-  Put16(out, static_cast<unsigned>(value.size()));
-  out += value;
-  out.append((4 - value.size() % 4) % 4, '\0');
-  return out;
-}
+using tests::StunAttribute;
+using tests::StunMessage;
+using tests::U16;
+using tests::U32;
 
 std::string XorMappedAddress(std::uint32_t address, std::uint16_t port) {
-  std::string value;
-  Put16(value, 0x0001);  // reserved, family IPv4
-  Put16(value, port ^ (kMagicCookie >> 16));
-  Put32(value, address ^ kMagicCookie);
-  return Attribute(0x0020, value);
+  // reserved, family IPv4
+  return StunAttribute(0x0020, U16(0x0001) + U16(port ^ (tests::kStunMagicCookie >> 16)) +
+                                   U32(address ^ tests::kStunMagicCookie));
 }
 
 }  // namespace
@@ -74,16 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string_view rest = datagram.substr(0, 400); !rest.empty();) {
     const std::size_t n = static_cast<unsigned char>(rest[0]) % 40;
     const std::string_view value = rest.substr(1, n);
-    attributes += Attribute(0x8022 + (n % 3) * 0x1000, value);  // SOFTWARE and other optional types
+    attributes += StunAttribute(0x8022 + (n % 3) * 0x1000, value);  // SOFTWARE and other optional types
     rest.remove_prefix(std::min(rest.size(), n + 1));
   }
   attributes += XorMappedAddress(address, port);
-  const StunBindingResult r = ParseStunBindingResponse(Message(0x0101, attributes, kId), kId);
+  const StunBindingResult r = ParseStunBindingResponse(StunMessage(0x0101, attributes, kId), kId);
   FUZZ_CHECK(r.kind == StunBindingResult::Kind::Address && r.address == address && r.port == port);
-  FUZZ_CHECK(ParseStunBindingResponse(Message(0x0101, attributes, kId), other).kind ==
+  FUZZ_CHECK(ParseStunBindingResponse(StunMessage(0x0101, attributes, kId), other).kind ==
              StunBindingResult::Kind::NotOurs);
   // Cut anywhere short of its end, the message is no response of ours.
-  const std::string whole = Message(0x0101, attributes, kId);
+  const std::string whole = StunMessage(0x0101, attributes, kId);
   const std::size_t cut = static_cast<std::size_t>(idFlip) * whole.size() / 256;
   FUZZ_CHECK(ParseStunBindingResponse(std::string_view(whole).substr(0, cut), kId).kind ==
              StunBindingResult::Kind::NotOurs);

@@ -5,18 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/stun_bytes.h"
+
 namespace {
 
 const StunTransactionId kId{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
-std::string U16(unsigned v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
-std::string U32(std::uint32_t v) { return U16(v >> 16) + U16(v & 0xFFFF); }
+using tests::U16;
+using tests::U32;
 
-std::string Attribute(unsigned type, const std::string& value) {
-  std::string a = U16(type) + U16(static_cast<unsigned>(value.size())) + value;
-  while (a.size() % 4 != 0) a.push_back('\0');
-  return a;
-}
+std::string Attribute(unsigned type, const std::string& value) { return tests::StunAttribute(type, value); }
 
 // family 1 (IPv4) or 2 (IPv6), port and address as the attribute holds them.
 std::string AddressValue(unsigned family, unsigned port, std::uint32_t address) {
@@ -26,9 +24,8 @@ std::string AddressValue(unsigned family, unsigned port, std::uint32_t address) 
 }
 
 std::string Message(unsigned type, const std::string& attributes, const StunTransactionId& id = kId,
-                    std::uint32_t cookie = 0x2112A442) {
-  return U16(type) + U16(static_cast<unsigned>(attributes.size())) + U32(cookie) +
-         std::string(reinterpret_cast<const char*>(id.data()), id.size()) + attributes;
+                    std::uint32_t cookie = tests::kStunMagicCookie) {
+  return tests::StunMessage(type, attributes, id, cookie);
 }
 
 std::string WithFirstByte(std::string m, char first) {

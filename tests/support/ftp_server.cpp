@@ -42,11 +42,8 @@ FtpServer::FtpServer(const Account& account) : FtpServer([&] {
   }()) {}
 
 FtpServer::FtpServer(const Options& options)
-    : ipv6_(options.ipv6), process_("ftp_server.py", Arguments(MakePub(home_), state_.path(), options)) {}
-
-std::string FtpServer::address() const {
-  return ipv6_ ? "[::1]:" + std::to_string(process_.port()) : process_.address();
-}
+    : process_("ftp_server.py", Arguments(MakePub(home_), state_.path(), options),
+               options.ipv6 ? "::1" : "127.0.0.1") {}
 
 std::vector<std::string> FtpServer::Events() const { return Lines(ReadFile(state_.file("events"))); }
 

@@ -32,7 +32,7 @@ class FtpServer {
   explicit FtpServer(const Options& options);
 
   // The setting that names the server: "127.0.0.1:port" or "[::1]:port".
-  std::string address() const;
+  std::string address() const { return process_.address(); }
   // "data tls resumed" or "data tls new" for each protected data connection so far.
   std::vector<std::string> Events() const;
   // A file in "pub" as the server stored it; Exists tells whether there is one.
@@ -45,7 +45,6 @@ class FtpServer {
  private:
   TempDir home_;
   TempDir state_;
-  bool ipv6_ = false;
   ServerProcess process_;
 };
 

@@ -25,6 +25,8 @@ class ProgramInstance {
   bool EndsWithin(int ms) { return process_.waitForFinished(ms); }
   bool Running() const { return process_.state() == QProcess::Running; }
   int ExitCode() const { return process_.exitCode(); }
+  // Whether it ended by itself (by exit, not by a signal it did not handle).
+  bool ExitedNormally() const { return process_.exitStatus() == QProcess::NormalExit; }
   long long Pid() const { return process_.processId(); }
   void Kill();
 

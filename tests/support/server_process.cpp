@@ -8,8 +8,9 @@
 
 namespace tests {
 
-ServerProcess::ServerProcess(const std::string& script, const std::vector<std::string>& args)
-    : process_(std::make_unique<QProcess>()) {
+ServerProcess::ServerProcess(const std::string& script, const std::vector<std::string>& args,
+                             const std::string& host)
+    : process_(std::make_unique<QProcess>()), host_(host) {
   QStringList arguments{"-u", QString::fromStdString(std::string(TAVEK_SOURCE_DIR "/tests/support/") + script)};
   for (const std::string& a : args) arguments << QString::fromStdString(a);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -40,7 +41,10 @@ ServerProcess::~ServerProcess() {
   }
 }
 
-std::string ServerProcess::address() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string ServerProcess::address() const {
+  const bool ipv6 = host_.find(':') != std::string::npos;
+  return (ipv6 ? "[" + host_ + "]:" : host_ + ":") + std::to_string(port_);
+}
 
 std::vector<std::string> ServerProcess::Transcript(int timeoutMs) {
   // A server that has ended already (its end seen while the test ran the event

@@ -23,11 +23,7 @@ std::vector<std::string> Arguments(const std::string& out, const SmtpServer::Opt
 SmtpServer::SmtpServer() : SmtpServer(Options{}) {}
 
 SmtpServer::SmtpServer(const Options& options)
-    : ipv6_(options.ipv6), process_("smtp_server.py", Arguments(out_.path(), options)) {}
-
-std::string SmtpServer::address() const {
-  return ipv6_ ? "[::1]:" + std::to_string(process_.port()) : process_.address();
-}
+    : process_("smtp_server.py", Arguments(out_.path(), options), options.ipv6 ? "::1" : "127.0.0.1") {}
 
 std::vector<SmtpServer::Mail> SmtpServer::Mails() const {
   std::vector<Mail> mails;

@@ -38,13 +38,12 @@ class SmtpServer {
   explicit SmtpServer(const Options& options);
 
   // The setting that names the server: "127.0.0.1:port" or "[::1]:port".
-  std::string address() const;
+  std::string address() const { return process_.address(); }
   // The mails accepted so far, in the order they came.
   std::vector<Mail> Mails() const;
 
  private:
   TempDir out_;
-  bool ipv6_ = false;
   ServerProcess process_;
 };
 

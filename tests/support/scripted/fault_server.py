@@ -36,7 +36,7 @@ import sys
 import threading
 import time
 
-from scripted import Session, foreign_knock, note, read_to_end
+from scripted import Session, foreign_knock, full_listener, note, read_to_end
 from smtp import read_mail
 
 MIB = 1024 * 1024
@@ -44,16 +44,15 @@ KEPT_OPEN = []
 
 
 def passive_listener(fault):
-    """The data port of passive mode; under data_no_accept one whose only
-    place in the queue a connection of the server's own has taken, so that
-    the client's connection attempts go unanswered."""
+    """The data port of passive mode; under data_no_accept one that never
+    takes the client's connection (scripted.full_listener)."""
+    if fault == "data_no_accept":
+        listener, filler = full_listener()
+        KEPT_OPEN.append(filler)
+        return listener
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
-    if fault == "data_no_accept":
-        listener.listen(0)
-        KEPT_OPEN.append(socket.create_connection(listener.getsockname()))
-    else:
-        listener.listen(1)
+    listener.listen(1)
     return listener
 
 

@@ -85,6 +85,17 @@ def foreign_knock(s, port_argument):
         note("foreign: still open")
 
 
+def full_listener():
+    """A listener on an ephemeral loopback port whose only place in the queue a
+    connection of the server's own has taken, so that the client's connection
+    attempts go unanswered; returns the listener and that connection."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    filler = socket.create_connection(listener.getsockname())
+    return listener, filler
+
+
 def read_to_end(data, timeout=30):
     """All that arrives on a data connection until the client closes it."""
     data.settimeout(timeout)
