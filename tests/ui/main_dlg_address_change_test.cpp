@@ -58,8 +58,9 @@ void Work(int ms) {
 }
 
 // The main window with FTP to the server, the page template "a.html" holding
-// %IPADDRESS% (uploaded as "index.html", the first file's name), the icon in the notification area and publishing on a change
-// on, watching from the last published address in TAVEK.INI.
+// %IPADDRESS% (uploaded as "index.html", the first file's name), the icon in
+// the notification area, and publishing on a change turned on, watching from
+// the last published address in TAVEK.INI.
 class ChangeWindow {
  public:
   explicit ChangeWindow(const std::string& server, bool turnOn = true) {
