@@ -13,6 +13,33 @@
 
 namespace platform::posix_io {
 
+int OpenRegular(const std::string& path, int flags, unsigned mode, bool* notRegular, struct stat* status) {
+  *notRegular = false;
+  // O_NONBLOCK keeps the open of a FIFO or a device from waiting for a peer
+  // that never comes; it is cleared again, though it means nothing for a
+  // regular file.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *notRegular = true;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (status != nullptr) *status = st;
+  return fd;
+}
+
 bool ReadUpTo(int fd, std::size_t n, std::string& out) {
   char buffer[65536];
   while (n > 0) {

@@ -2,6 +2,8 @@
 // and interrupted calls.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,6 +19,14 @@ bool ReadAll(int fd, std::string& out);
 
 // Writes all of data. False on an error (errno tells which).
 bool WriteAll(int fd, std::string_view data);
+
+// Opens path (flags, with O_CLOEXEC; mode for a file it creates) only when it
+// is a regular file: a FIFO, a device, a socket or a directory is refused at
+// once, since its open or read could wait for ever. The descriptor, with
+// *status (when given) the file's; -1 with errno set, or with *notRegular set
+// when the name is a file of another type.
+int OpenRegular(const std::string& path, int flags, unsigned mode, bool* notRegular,
+                struct stat* status = nullptr);
 
 // The configuration home: $XDG_CONFIG_HOME when it is an absolute path (the
 // base directory rules ignore a relative one), else ~/.config ($HOME, else the

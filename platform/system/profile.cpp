@@ -45,17 +45,17 @@ struct Profile {
 
 // The file as it is now; nullopt when it exists but cannot be read.
 std::optional<Profile> ReadProfile(const std::string& path) {
-  // O_NONBLOCK: a FIFO or a device in the file's place must not hold the open;
-  // anything but a regular file is not read (it reads as no settings, and is
+  // Anything but a regular file is not read (it reads as no settings, and is
   // not written).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  bool notRegular = false;
+  struct stat st;
+  const int fd = posix_io::OpenRegular(path, O_RDONLY, 0, &notRegular, &st);
   if (fd < 0) {
-    if (errno == ENOENT) return Profile{};
+    if (!notRegular && errno == ENOENT) return Profile{};
     return std::nullopt;
   }
   Profile profile;
-  struct stat st;
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && posix_io::ReadAll(fd, profile.text);
+  const bool ok = posix_io::ReadAll(fd, profile.text);
   ::close(fd);
   if (!ok) return std::nullopt;
   profile.status = st;
