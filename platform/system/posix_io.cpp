@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +109,13 @@ int MakeDirectories(const std::string& dir, std::string* failed) {
   return 0;
 }
 
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 int ReplaceWhole(const std::string& path, std::string_view data, unsigned mode) {
   const std::size_t slash = path.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
@@ -118,8 +126,12 @@ int ReplaceWhole(const std::string& path, std::string_view data, unsigned mode) 
   if (!WriteAll(fd, data) || ::fchmod(fd, static_cast<mode_t>(mode)) != 0 || ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  SyncDirectory(slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1)));
+  return 0;
 }
 
 }  // namespace platform::posix_io

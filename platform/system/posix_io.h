@@ -39,9 +39,15 @@ std::string ConfigHome();
 // directory.
 int MakeDirectories(const std::string& dir, std::string* failed = nullptr);
 
+// Flushes the entries of directory dir (a rename into it) to disk. A file
+// system that cannot sync a directory still has the new file in place, so
+// this never fails a write.
+void SyncDirectory(const std::string& dir);
+
 // Replaces the file at path with data in one step: a temporary file beside it
-// gets the bytes and mode, is flushed and renamed over path. 0, or the errno of
-// the step that failed; then the temporary file is gone and path untouched.
+// gets the bytes and mode, is flushed and renamed over path; then the directory
+// is flushed. 0, or the errno of the step that failed; then the temporary file
+// is gone and path untouched.
 int ReplaceWhole(const std::string& path, std::string_view data, unsigned mode);
 
 // The strerror text of errnum, as CP932.

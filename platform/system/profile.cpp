@@ -85,15 +85,6 @@ mode_t NewFileMode() {
   return 0644 & ~mask;
 }
 
-// Flushes the directory entry of a rename to disk. A file system that cannot
-// sync a directory still has the new file in place, so this cannot fail the write.
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The temporary file of a replace: a fixed name beside the file, so that one
 // left by a process killed in the middle is found and removed by the next write
 // rather than piling up.
@@ -166,7 +157,7 @@ bool ReplaceFile(const std::string& path, std::string_view text, const struct st
   if (::fsync(fd) != 0) return fail();
   if (!RunBeforeRenameHook()) return fail();
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail();
-  SyncDirectory(dir);
+  posix_io::SyncDirectory(dir);
   ::close(fd);
   return true;
 }
