@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 namespace platform {
 
@@ -22,11 +21,6 @@ class Application {
 };
 
 // Resources and the default font for texts outside dialogs (message boxes, menus).
-// The user's runtime directory that the desktop session has: dir when it is a
-// directory of this user's own with no access for others (as the session's
-// /run/user/UID is), otherwise empty.
-std::string SessionRuntimeDirectory(const std::string& dir);
-
 // Application's constructor calls it; tests that make their own QApplication call it.
 void InitApplication();
 

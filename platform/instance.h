@@ -66,4 +66,9 @@ class SingleInstance {
 // Brings the application's active modal dialog or message box, if any, to the front.
 void BringLastActivePopupToFront();
 
+// The user's runtime directory that the desktop session has: dir when it is a
+// directory of this user's own with no access for others (as the session's
+// /run/user/UID is), otherwise empty.
+std::string SessionRuntimeDirectory(const std::string& dir);
+
 }  // namespace platform

@@ -21,11 +21,9 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Queues a message for WindowProc. Safe to call from any thread.
-  void PostMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  // As PostMessage; done() runs once the message has been handled, or dropped
-  // with the window.
-  void PostMessage(UINT message, WPARAM wParam, LPARAM lParam, std::function<void()> done);
+  // Queues a message for WindowProc. Safe to call from any thread. done (when
+  // given) runs once the message has been handled, or dropped with the window.
+  void PostMessage(UINT message, WPARAM wParam, LPARAM lParam, std::function<void()> done = {});
   // Calls WindowProc at once and returns its result.
   LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -27,7 +27,6 @@ struct Request {
   unsigned int message;
   unsigned char* buf;
   std::size_t buflen;
-  bool server;  // both families (WSAAsyncGetAddrInfo)
 };
 
 class LookupReceiver;
@@ -120,7 +119,7 @@ std::uint32_t StartLookup(Window* owner, unsigned int message, const char* name,
   if (t.receiver == nullptr) t.receiver = new LookupReceiver(app);
   const std::uint32_t handle = NextHandle(t);
   t.pending[handle] = Request{owner, message, reinterpret_cast<unsigned char*>(buf),
-                              static_cast<std::size_t>(buflen), server};
+                              static_cast<std::size_t>(buflen)};
   try {
     std::thread(Work, handle, std::string(name), server).detach();
   } catch (const std::system_error&) {

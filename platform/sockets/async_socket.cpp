@@ -115,15 +115,23 @@ Entry* Find(SOCKET s) {
   return it == sockets.end() ? nullptr : &it->second;
 }
 
-sockaddr_in ToNative(const SOCKADDR_IN& a) {
-  sockaddr_in n{};
-  n.sin_family = AF_INET;
-  n.sin_port = a.sin_port;
-  n.sin_addr.s_addr = a.sin_addr;
-  return n;
+// The IPv4 calls go through those for either family.
+SOCKADDR_INET ToInet(const SOCKADDR_IN& a) {
+  SOCKADDR_INET inet;
+  inet.port = a.sin_port;
+  std::memcpy(inet.addr.data(), &a.sin_addr, 4);
+  return inet;
 }
 
-SOCKADDR_IN FromNative(const sockaddr_in& n) { return SOCKADDR_IN{n.sin_port, n.sin_addr.s_addr}; }
+// An IPv6 address reads as port 0 at 0.0.0.0.
+SOCKADDR_IN ToIpv4(const SOCKADDR_INET& a) {
+  SOCKADDR_IN v4;
+  if (a.family == 4) {
+    v4.sin_port = a.port;
+    std::memcpy(&v4.sin_addr, a.addr.data(), 4);
+  }
+  return v4;
+}
 
 // An address of either family in the system's form.
 struct NativeAddress {
@@ -426,8 +434,6 @@ void StopNotifications(Entry& e) {
 
 int WaitError(blocking::WaitResult r) { return r == blocking::WaitResult::Busy ? WSAEINPROGRESS : WSAEINTR; }
 
-int ConnectNative(SOCKET s, const sockaddr* addr, socklen_t len);
-
 SOCKET Register(int fd) {
   Table& t = Sockets();
   const SOCKET s = ++t.lastHandle;
@@ -490,45 +496,13 @@ void CancelSocketsFor(const Window* owner) {
   }
 }
 
-int connect(SOCKET s, const SOCKADDR_IN& to) {
-  const sockaddr_in addr = ToNative(to);
-  return ConnectNative(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-}
+int connect(SOCKET s, const SOCKADDR_IN& to) { return connect(s, ToInet(to)); }
 
 int connect(SOCKET s, const SOCKADDR_INET& to) {
+  Entry* e = Find(s);
+  if (e == nullptr) return Fail(WSAENOTSOCK);
   NativeAddress addr = ToNative(to);
-  return ConnectNative(s, addr.get(), addr.len);
-}
-
-int bind(SOCKET s, const SOCKADDR_INET& local) {
-  Entry* e = Find(s);
-  if (e == nullptr) return Fail(WSAENOTSOCK);
-  NativeAddress addr = ToNative(local);
-  return ::bind(e->fd, addr.get(), addr.len) == 0 ? 0 : FailFromErrno();
-}
-
-int getsockname(SOCKET s, SOCKADDR_INET& local) {
-  Entry* e = Find(s);
-  if (e == nullptr) return Fail(WSAENOTSOCK);
-  NativeAddress addr;
-  if (::getsockname(e->fd, addr.get(), &addr.len) != 0) return FailFromErrno();
-  return FromNative(addr.storage, local) ? 0 : Fail(WSAEINVAL);
-}
-
-int getpeername(SOCKET s, SOCKADDR_INET& peer) {
-  Entry* e = Find(s);
-  if (e == nullptr) return Fail(WSAENOTSOCK);
-  NativeAddress addr;
-  if (::getpeername(e->fd, addr.get(), &addr.len) != 0) return FailFromErrno();
-  return FromNative(addr.storage, peer) ? 0 : Fail(WSAEINVAL);
-}
-
-namespace {
-
-int ConnectNative(SOCKET s, const sockaddr* addr, socklen_t len) {
-  Entry* e = Find(s);
-  if (e == nullptr) return Fail(WSAENOTSOCK);
-  if (::connect(e->fd, addr, len) == 0) {
+  if (::connect(e->fd, addr.get(), addr.len) == 0) {
     // Connected at once (loopback may do that): the notifications come as usual.
     if (e->async) {
       e->connecting = true;
@@ -556,13 +530,13 @@ int ConnectNative(SOCKET s, const sockaddr* addr, socklen_t len) {
   return error == 0 ? 0 : Fail(ErrorFromErrno(error));
 }
 
-}  // namespace
+int bind(SOCKET s, const SOCKADDR_IN& local) { return bind(s, ToInet(local)); }
 
-int bind(SOCKET s, const SOCKADDR_IN& local) {
+int bind(SOCKET s, const SOCKADDR_INET& local) {
   Entry* e = Find(s);
   if (e == nullptr) return Fail(WSAENOTSOCK);
-  const sockaddr_in addr = ToNative(local);
-  return ::bind(e->fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ? 0 : FailFromErrno();
+  NativeAddress addr = ToNative(local);
+  return ::bind(e->fd, addr.get(), addr.len) == 0 ? 0 : FailFromErrno();
 }
 
 int listen(SOCKET s, int backlog) {
@@ -571,25 +545,30 @@ int listen(SOCKET s, int backlog) {
   return ::listen(e->fd, backlog) == 0 ? 0 : FailFromErrno();
 }
 
-int getsockname(SOCKET s, SOCKADDR_IN& local) {
+namespace {
+
+// getsockname or getpeername (query) of s, in either family.
+int AddressOf(SOCKET s, int (*query)(int, sockaddr*, socklen_t*), SOCKADDR_INET& address) {
   Entry* e = Find(s);
   if (e == nullptr) return Fail(WSAENOTSOCK);
-  sockaddr_in addr{};
-  socklen_t len = sizeof addr;
-  if (::getsockname(e->fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return FailFromErrno();
-  local = FromNative(addr);
+  NativeAddress addr;
+  if (query(e->fd, addr.get(), &addr.len) != 0) return FailFromErrno();
+  return FromNative(addr.storage, address) ? 0 : Fail(WSAEINVAL);
+}
+
+int AddressOf(SOCKET s, int (*query)(int, sockaddr*, socklen_t*), SOCKADDR_IN& address) {
+  SOCKADDR_INET inet;
+  if (AddressOf(s, query, inet) != 0) return SOCKET_ERROR;
+  address = ToIpv4(inet);
   return 0;
 }
 
-int getpeername(SOCKET s, SOCKADDR_IN& peer) {
-  Entry* e = Find(s);
-  if (e == nullptr) return Fail(WSAENOTSOCK);
-  sockaddr_in addr{};
-  socklen_t len = sizeof addr;
-  if (::getpeername(e->fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return FailFromErrno();
-  peer = FromNative(addr);
-  return 0;
-}
+}  // namespace
+
+int getsockname(SOCKET s, SOCKADDR_IN& local) { return AddressOf(s, ::getsockname, local); }
+int getsockname(SOCKET s, SOCKADDR_INET& local) { return AddressOf(s, ::getsockname, local); }
+int getpeername(SOCKET s, SOCKADDR_IN& peer) { return AddressOf(s, ::getpeername, peer); }
+int getpeername(SOCKET s, SOCKADDR_INET& peer) { return AddressOf(s, ::getpeername, peer); }
 
 int setsockopt(SOCKET s, SocketOption option, int value) {
   Entry* e = Find(s);
@@ -601,13 +580,7 @@ int setsockopt(SOCKET s, SocketOption option, int value) {
 SOCKET accept(SOCKET s, SOCKADDR_IN* peer) {
   SOCKADDR_INET any;
   const SOCKET accepted = accept(s, &any);
-  if (accepted != INVALID_SOCKET && peer != nullptr) {
-    *peer = SOCKADDR_IN{};
-    if (any.family == 4) {
-      peer->sin_port = any.port;
-      std::memcpy(&peer->sin_addr, any.addr.data(), 4);
-    }
-  }
+  if (accepted != INVALID_SOCKET && peer != nullptr) *peer = ToIpv4(any);
   return accepted;
 }
 

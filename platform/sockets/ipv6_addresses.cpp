@@ -3,13 +3,13 @@
 // flags (temporary, deprecated) that the choice of the address needs.
 #include "platform/ipv6_addresses.h"
 
-#include <arpa/inet.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/sockets.h"
 #include "platform/sockets/ipv6_dump.h"
 #include "platform/sockets/replaceable_source.h"
 
@@ -73,9 +73,10 @@ Ipv6Addresses GetIpv6Addresses() { return g_source.Get(SystemIpv6Addresses); }
 Ipv6Source SetIpv6Source(Ipv6Source source) { return g_source.Set(std::move(source)); }
 
 std::string Ipv6Text(const std::array<std::uint8_t, 16>& address) {
-  char text[INET6_ADDRSTRLEN] = {};
-  ::inet_ntop(AF_INET6, address.data(), text, sizeof text);
-  return text;
+  SOCKADDR_INET inet;
+  inet.family = 6;
+  inet.addr = address;
+  return AddressText(inet);
 }
 
 }  // namespace platform

@@ -86,36 +86,15 @@ void SetError(std::string* error, int errnum) {
   if (error != nullptr) *error = posix_io::ErrorText(errnum);
 }
 
-int OpenRetrying(const std::string& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Opens a regular file. O_NONBLOCK keeps the open of a FIFO or a device from
-// waiting for a peer that never comes; anything but a regular file is refused
-// (-1, with error set), since reading it could block for ever. The flag is
-// cleared again, though it means nothing for a regular file.
+// Opens a regular file (posix_io::OpenRegular); -1 with error set otherwise.
 int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* error) {
-  const int fd = OpenRetrying(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
-  if (fd < 0) {
-    SetError(error, errno);
-    return -1;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    SetError(error, errno);
-    ::close(fd);
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
+  bool notRegular = false;
+  const int fd = posix_io::OpenRegular(path, flags, mode, &notRegular);
+  if (fd < 0 && notRegular) {
     if (error != nullptr) *error = text::Sjis("通常のファイルではありません");
-    ::close(fd);
-    return -1;
+  } else if (fd < 0) {
+    SetError(error, errno);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

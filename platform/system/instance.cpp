@@ -1,12 +1,11 @@
 #include "platform/instance.h"
 
-#include "platform/application.h"
-
 #include <fcntl.h>
 #include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,6 +17,13 @@
 #include "platform/system/local_socket.h"
 
 namespace platform {
+
+std::string SessionRuntimeDirectory(const std::string& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0) return {};
+  return dir;
+}
 
 struct SingleInstance::Impl {
   std::string name;

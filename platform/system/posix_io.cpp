@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,33 @@
 #include "platform/text.h"
 
 namespace platform::posix_io {
+
+int OpenRegular(const std::string& path, int flags, unsigned mode, bool* notRegular, struct stat* status) {
+  *notRegular = false;
+  // O_NONBLOCK keeps the open of a FIFO or a device from waiting for a peer
+  // that never comes; it is cleared again, though it means nothing for a
+  // regular file.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *notRegular = true;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (status != nullptr) *status = st;
+  return fd;
+}
 
 bool ReadUpTo(int fd, std::size_t n, std::string& out) {
   char buffer[65536];
@@ -81,6 +109,13 @@ int MakeDirectories(const std::string& dir, std::string* failed) {
   return 0;
 }
 
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 int ReplaceWhole(const std::string& path, std::string_view data, unsigned mode) {
   const std::size_t slash = path.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
@@ -91,8 +126,12 @@ int ReplaceWhole(const std::string& path, std::string_view data, unsigned mode) 
   if (!WriteAll(fd, data) || ::fchmod(fd, static_cast<mode_t>(mode)) != 0 || ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
-  return err;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  SyncDirectory(slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1)));
+  return 0;
 }
 
 }  // namespace platform::posix_io

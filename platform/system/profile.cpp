@@ -45,17 +45,17 @@ struct Profile {
 
 // The file as it is now; nullopt when it exists but cannot be read.
 std::optional<Profile> ReadProfile(const std::string& path) {
-  // O_NONBLOCK: a FIFO or a device in the file's place must not hold the open;
-  // anything but a regular file is not read (it reads as no settings, and is
+  // Anything but a regular file is not read (it reads as no settings, and is
   // not written).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  bool notRegular = false;
+  struct stat st;
+  const int fd = posix_io::OpenRegular(path, O_RDONLY, 0, &notRegular, &st);
   if (fd < 0) {
-    if (errno == ENOENT) return Profile{};
+    if (!notRegular && errno == ENOENT) return Profile{};
     return std::nullopt;
   }
   Profile profile;
-  struct stat st;
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && posix_io::ReadAll(fd, profile.text);
+  const bool ok = posix_io::ReadAll(fd, profile.text);
   ::close(fd);
   if (!ok) return std::nullopt;
   profile.status = st;
@@ -83,15 +83,6 @@ mode_t NewFileMode() {
     }
   }
   return 0644 & ~mask;
-}
-
-// Flushes the directory entry of a rename to disk. A file system that cannot
-// sync a directory still has the new file in place, so this cannot fail the write.
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // The temporary file of a replace: a fixed name beside the file, so that one
@@ -166,7 +157,7 @@ bool ReplaceFile(const std::string& path, std::string_view text, const struct st
   if (::fsync(fd) != 0) return fail();
   if (!RunBeforeRenameHook()) return fail();
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail();
-  SyncDirectory(dir);
+  posix_io::SyncDirectory(dir);
   ::close(fd);
   return true;
 }

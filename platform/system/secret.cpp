@@ -117,14 +117,8 @@ CreateResult CreateKey(const std::string& path, Key& key) {
     return CreateResult::Failed;
   }
   crypto_secretbox_keygen(key.bytes);
-  std::size_t done = 0;
-  while (done < sizeof key.bytes) {
-    const ssize_t n = write(fd, key.bytes + done, sizeof key.bytes - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool ok = done == sizeof key.bytes && fsync(fd) == 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(key.bytes), sizeof key.bytes);
+  const bool ok = posix_io::WriteAll(fd, bytes) && fsync(fd) == 0;
   const int savedErrno = errno;
   close(fd);
   if (ok) return CreateResult::Created;

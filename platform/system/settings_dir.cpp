@@ -48,14 +48,13 @@ bool EnterDirectory(const std::string& dir, std::string* error) {
 }
 
 std::optional<std::string> UnreadableReason(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  bool notRegular = false;
+  const int fd = posix_io::OpenRegular(path, O_RDONLY, 0, &notRegular);
   if (fd >= 0) {
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
-    if (regular) return std::nullopt;
-    return path + ": not a regular file";
+    return std::nullopt;
   }
+  if (notRegular) return path + ": not a regular file";
   if (errno == ENOENT) return std::nullopt;
   return path + ": " + std::strerror(errno);
 }

@@ -137,27 +137,24 @@ struct DecodeCache {
   std::array<std::unique_ptr<std::array<Decoded, 256>>, 256> pairs;  // by lead, then trail byte
 };
 
-Decoded Keep(Result r, const std::string& utf8) {
-  Decoded d;
-  if (r != Result::Ok || utf8.size() > sizeof d.utf8) {
-    d.state = r == Result::Incomplete ? Decoded::Lead : Decoded::Invalid;
-    return d;
-  }
-  d.state = Decoded::Ok;
-  d.size = static_cast<std::uint8_t>(utf8.size());
-  std::copy(utf8.begin(), utf8.end(), d.utf8);
-  return d;
-}
-
 // Decodes bytes (one, or a lead and its trail) and keeps the character only if
 // it encodes back to the same bytes.
 Decoded DecodeOnce(Converters& cv, std::string_view bytes) {
+  Decoded d;
   std::string ch;
-  const Result r = ConvertOne(cv.decode, bytes, ch);
-  if (r != Result::Ok) return Keep(r, ch);
   std::string back;
-  if (ConvertOne(cv.encode, ch, back) != Result::Ok || back != bytes) return Keep(Result::Invalid, ch);
-  return Keep(Result::Ok, ch);
+  const Result r = ConvertOne(cv.decode, bytes, ch);
+  if (r == Result::Incomplete) {
+    d.state = Decoded::Lead;
+  } else if (r != Result::Ok || ch.size() > sizeof d.utf8 || ConvertOne(cv.encode, ch, back) != Result::Ok ||
+             back != bytes) {
+    d.state = Decoded::Invalid;
+  } else {
+    d.state = Decoded::Ok;
+    d.size = static_cast<std::uint8_t>(ch.size());
+    std::copy(ch.begin(), ch.end(), d.utf8);
+  }
+  return d;
 }
 
 DecodeCache& ThreadDecodeCache() {

@@ -1,8 +1,5 @@
 #include "platform/application.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -21,13 +18,6 @@ int& SelectPlatform(int& argc, bool headless) {
 }
 
 }  // namespace
-
-std::string SessionRuntimeDirectory(const std::string& dir) {
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-  if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0) return {};
-  return dir;
-}
 
 struct Application::Impl {
   Impl(int& argc, char** argv, bool headless) : app(SelectPlatform(argc, headless), argv) {}

@@ -18,7 +18,7 @@ const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::regis
 
 class PostedMessage : public QEvent {
  public:
-  PostedMessage(UINT m, WPARAM w, LPARAM l, std::function<void()> d = {})
+  PostedMessage(UINT m, WPARAM w, LPARAM l, std::function<void()> d)
       : QEvent(kPostedMessageEvent), message(m), wParam(w), lParam(l), done(std::move(d)) {}
   // Qt deletes a posted event after its delivery, or when it is removed unsent.
   ~PostedMessage() override {
@@ -68,10 +68,6 @@ Window::~Window() {
   CancelDialNotificationsFor(this);
   // Posted messages still queued for this window die with the receiver.
   QCoreApplication::removePostedEvents(&d_->receiver, kPostedMessageEvent);
-}
-
-void Window::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  QCoreApplication::postEvent(&d_->receiver, new PostedMessage(message, wParam, lParam));
 }
 
 void Window::PostMessage(UINT message, WPARAM wParam, LPARAM lParam, std::function<void()> done) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/application.h"
+#include "platform/instance.h"
 #include "support/temp_dir.h"
 
 namespace {
