@@ -177,8 +177,9 @@ int listen(SOCKET s, int backlog);
 int getsockname(SOCKET s, SOCKADDR_IN& local);
 int getpeername(SOCKET s, SOCKADDR_IN& peer);
 int setsockopt(SOCKET s, SocketOption option, int value);
-// The same calls with an address of either family; the IPv4 forms above fail
-// on an IPv6 socket.
+// The same calls with an address of either family. On an IPv6 socket the
+// IPv4 forms above do not take the address: connect and bind fail, and
+// getsockname, getpeername and accept give 0.0.0.0 with port 0.
 int connect(SOCKET s, const SOCKADDR_INET& to);
 int bind(SOCKET s, const SOCKADDR_INET& local);
 int getsockname(SOCKET s, SOCKADDR_INET& local);
