@@ -106,9 +106,7 @@ void TransferRun::StartSessions() {
     StartFtpSession();  // the mail session, when set up, follows at its end
   } else if (settings_.m_bMail != 0 && !MailText().empty()) {
     StartSmtpSession();  // the update session, when set up, follows at its end
-  } else if (UrlFollows()) {
-    url_.Start();
-  } else {
+  } else if (!StartUrlSession()) {
     NoFileEnding();
   }
 }
@@ -131,10 +129,13 @@ const std::string& TransferRun::MailText() const { return MailTextOfKind(setting
 
 bool TransferRun::MailFollows() const { return settings_.m_bMail != 0 && !MailText().empty(); }
 
-bool TransferRun::UrlFollows() const {
+bool TransferRun::StartUrlSession() {
   if (settings_.m_bUrl == 0) return false;
-  const std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun();
-  return !entries || !entries->empty();
+  std::string error;
+  std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun(&error);
+  if (entries && entries->empty()) return false;
+  url_.Start(std::move(entries), error);
+  return true;
 }
 
 void TransferRun::OnFtpSessionEnded() {
@@ -146,11 +147,7 @@ void TransferRun::OnFtpSessionEnded() {
 }
 
 void TransferRun::OnSmtpSessionEnded() {
-  if (UrlFollows()) {
-    url_.Start();
-  } else {
-    FinishRun();
-  }
+  if (!StartUrlSession()) FinishRun();
 }
 
 void TransferRun::OnFtpServerNotFound() {
@@ -162,11 +159,7 @@ void TransferRun::OnFtpServerNotFound() {
 }
 
 void TransferRun::OnSmtpServerNotFound() {
-  if (UrlFollows()) {
-    url_.Start();
-  } else {
-    ShowRunResult();
-  }
+  if (!StartUrlSession()) ShowRunResult();
 }
 
 void TransferRun::CancelRun() {
@@ -186,12 +179,12 @@ void TransferRun::CancelRun() {
       StartSmtpSession();  // it arms the time-out afresh
       return;
     }
-    if (UrlFollows()) return url_.Start();
+    if (StartUrlSession()) return;
   }
   if (g_bSmtpActive != 0) {
     smtp_.Cancel();
     host_.AppendLog("SMTP conection canceled!!\r\n");
-    if (UrlFollows()) return url_.Start();
+    if (StartUrlSession()) return;
   }
   if (url_.Active()) {
     url_.Cancel();

@@ -61,12 +61,10 @@ std::string TimeOfDay(std::int64_t localSeconds) {
 UrlSession::UrlSession(TransferRun& run, TransferHost& host)
     : run_(run), host_(host) {}
 
-void UrlSession::Start() {
+void UrlSession::Start(std::optional<std::vector<std::string>> entries, const std::string& error) {
   active_ = true;
   index_ = -1;
   holds_ = settings::UpdateHolds::Load();
-  std::string error;
-  std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun(&error);
   if (!entries) {
     entries_.clear();
     Fail("URL update failed!! " + std::string(settings::kUpdateFile) + ": " + error + "\r\n");
