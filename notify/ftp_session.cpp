@@ -135,12 +135,7 @@ void FtpSession::OnResolved() {
 }
 
 void FtpSession::Step(const std::string& reply) {
-  LogReply(reply);
-  const int code = CNetConn::GetReplyCode(reply);
-  for (const auto& row : kSteps) {
-    if (row.Accepts(state_, code)) return (this->*row.action)(reply);
-  }
-  Fail();
+  if (!Dispatch(*this, kSteps, state_, reply)) Fail();
 }
 
 void FtpSession::SendUser(const std::string&) {
