@@ -8,6 +8,7 @@
 #include "notify/template_expand.h"
 #include "notify/transfer_host.h"
 #include "notify/transfer_run.h"
+#include "notify/transfer_timeout.h"
 #include "notify/update_answer.h"
 #include "notify/update_entry.h"
 #include "notify/update_url.h"
@@ -98,7 +99,7 @@ bool UrlSession::Send(const UpdateEntry& entry) {
   platform::http::Request request;
   request.method = entry.method;
   request.pinnedSha256 = entry.pin;
-  request.timeoutMs = static_cast<unsigned>(g_nTimeoutSec > 0 ? g_nTimeoutSec : kDefaultTimeoutSec) * 1000u;
+  request.timeoutMs = TransferTimeoutMs(g_nTimeoutSec);
   request.headers.push_back({"User-Agent", UserAgent()});
 
   const TemplateValues values = CurrentTemplateValues(run_.PublishedAddress(), run_.RunIpv6Address());
