@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialup/dialup.h"
+#include "net/address_class.h"
 #include "net/net_conn.h"
 #include "net/reply_pipeline.h"
 #include "net/ipv6_choice.h"
@@ -67,7 +68,7 @@ void TransferRun::RunTransfer() {
   if (settings_.m_bFtp == 0 && settings_.m_bMail == 0 && settings_.m_bUrl == 0) return EndRun();
   const bool publicAddress = settings_.m_nAddressSource == 1;
   // The adapter address is what goes out unless the public one is chosen.
-  if (!publicAddress && (settings_.m_strAddress == "0.0.0.0" || settings_.m_strAddress == "127.0.0.1")) {
+  if (!publicAddress && IsNoAddress(settings_.m_strAddress)) {
     EndRun();
     host_.ShowStatus(Sjis("IPｱﾄﾞﾚｽ不正"));
     return;
