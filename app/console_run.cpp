@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "net/address_class.h"
 #include "notify/connections.h"
 #include "notify/console_host.h"
 #include "notify/transfer_run.h"
@@ -67,7 +68,7 @@ class ConsoleWindow : public platform::Window {
     if (g_nAdapterNo >= 0 && static_cast<std::size_t>(g_nAdapterNo) < addresses.size()) {
       return addresses[static_cast<std::size_t>(g_nAdapterNo)];
     }
-    return "0.0.0.0";
+    return kNoAddress;
   }
 
   TransferRun& run_;

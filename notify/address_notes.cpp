@@ -1,6 +1,7 @@
 #include "notify/address_notes.h"
 
 #include "net/address_class.h"
+#include "notify/public_address.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string RouterAddressNote(std::string_view method, std::string_view dotted) 
   if (!address) return {};
   // The router methods ask the router itself; the others ask a server on the
   // Internet, which sees the address of the outermost NAT it can see.
-  const bool router = method == "upnp" || method == "natpmp";
+  const bool router = method == kMethodUpnp || method == kMethodNatPmp;
   const std::string head = "Warning!!! " + std::string(method) +
                            (router ? ": the router's external address " + std::string(dotted)
                                    : ": the address " + std::string(dotted) + " that the server saw");

@@ -135,12 +135,7 @@ void FtpSession::OnResolved() {
 }
 
 void FtpSession::Step(const std::string& reply) {
-  LogReply(reply);
-  const int code = CNetConn::GetReplyCode(reply);
-  for (const auto& row : kSteps) {
-    if (row.Accepts(state_, code)) return (this->*row.action)(reply);
-  }
-  Fail();
+  if (!Dispatch(*this, kSteps, state_, reply)) Fail();
 }
 
 void FtpSession::SendUser(const std::string&) {
@@ -272,8 +267,7 @@ void FtpSession::Upload(const std::string&) {
   const std::size_t zero = bytes->find('\0');
   if (zero != std::string::npos) bytes->resize(zero);
   const unsigned generation = generation_;
-  if (tlsActive_ && !SecureDataConnection()) return;
-  if (generation_ != generation) return;  // cancelled during the handshake
+  if (tlsActive_ && !SecureDataConnection()) return;  // failed, or cancelled during the handshake
   state_ = State::FileDone;
   g_ServerConn.SendData(ExpandTemplate(*bytes, run_.PublishedAddress(), run_.RunIpv6Address()), 1);
   // A cancel during the upload has reset the session: it has no next file.

@@ -84,6 +84,8 @@ void ServerSession::SendQuitCommand() {
   host_.SetTimeoutTimer(kQuitWaitMs);
 }
 
+int ServerSession::ReplyClass(const std::string& reply) { return CNetConn::GetReplyCode(reply); }
+
 void ServerSession::LogReply(const std::string& reply) {
   if (reply.size() <= kLogReplyLimit) return host_.AppendLog(reply);
   host_.AppendLog(reply.substr(0, kLogReplyLimit) + "\r\n[... " + std::to_string(reply.size() - kLogReplyLimit) +

@@ -86,9 +86,20 @@ class ServerSession {
   bool ControlTlsSecured(int error);
   // The server's name as the setting gives it (for TLS: the name to verify).
   const std::string& ServerHost() const { return serverHost_; }
-  // The reply into the log: at most kLogReplyLimit bytes of it, with a line
-  // that says how much was left out.
-  void LogReply(const std::string& reply);
+  // One complete reply: into the log, then the action of the first row of
+  // rows that accepts it in state current; false when no row does.
+  template <typename Session, typename State, std::size_t N>
+  bool Dispatch(Session& session, const StepRow<Session, State> (&rows)[N], State current,
+                const std::string& reply) {
+    LogReply(reply);
+    const int replyClass = ReplyClass(reply);
+    for (const StepRow<Session, State>& row : rows) {
+      if (!row.Accepts(current, replyClass)) continue;
+      (session.*row.action)(reply);
+      return true;
+    }
+    return false;
+  }
 
   TransferRun& run_;
   TransferHost& host_;
@@ -96,6 +107,10 @@ class ServerSession {
   const int failureFlag_;
 
  private:
+  // The reply into the log: at most kLogReplyLimit bytes of it, with a line
+  // that says how much was left out.
+  void LogReply(const std::string& reply);
+  static int ReplyClass(const std::string& reply);
   // After a connection that never came up: the next address of the lookup;
   // false when there is none (or the setting was an address).
   bool ConnectToNextAddress();

@@ -97,12 +97,7 @@ void SmtpSession::OnResolved() {
 }
 
 void SmtpSession::Step(const std::string& reply) {
-  LogReply(reply);
-  const int code = CNetConn::GetReplyCode(reply);
-  for (const auto& row : kSteps) {
-    if (row.Accepts(state_, code)) return (this->*row.action)(reply);
-  }
-  Fail();
+  if (!Dispatch(*this, kSteps, state_, reply)) Fail();
 }
 
 // The greeting: "helo" as always, or "EHLO" when encryption or a login is set.

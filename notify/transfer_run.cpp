@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialup/dialup.h"
+#include "net/address_class.h"
 #include "net/net_conn.h"
 #include "net/reply_pipeline.h"
 #include "net/ipv6_choice.h"
@@ -67,7 +68,7 @@ void TransferRun::RunTransfer() {
   if (settings_.m_bFtp == 0 && settings_.m_bMail == 0 && settings_.m_bUrl == 0) return EndRun();
   const bool publicAddress = settings_.m_nAddressSource == 1;
   // The adapter address is what goes out unless the public one is chosen.
-  if (!publicAddress && (settings_.m_strAddress == "0.0.0.0" || settings_.m_strAddress == "127.0.0.1")) {
+  if (!publicAddress && IsNoAddress(settings_.m_strAddress)) {
     EndRun();
     host_.ShowStatus(Sjis("IPｱﾄﾞﾚｽ不正"));
     return;
@@ -106,9 +107,7 @@ void TransferRun::StartSessions() {
     StartFtpSession();  // the mail session, when set up, follows at its end
   } else if (settings_.m_bMail != 0 && !MailText().empty()) {
     StartSmtpSession();  // the update session, when set up, follows at its end
-  } else if (UrlFollows()) {
-    url_.Start();
-  } else {
+  } else if (!StartUrlSession()) {
     NoFileEnding();
   }
 }
@@ -131,10 +130,13 @@ const std::string& TransferRun::MailText() const { return MailTextOfKind(setting
 
 bool TransferRun::MailFollows() const { return settings_.m_bMail != 0 && !MailText().empty(); }
 
-bool TransferRun::UrlFollows() const {
+bool TransferRun::StartUrlSession() {
   if (settings_.m_bUrl == 0) return false;
-  const std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun();
-  return !entries || !entries->empty();
+  std::string error;
+  std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun(&error);
+  if (entries && entries->empty()) return false;
+  url_.Start(std::move(entries), error);
+  return true;
 }
 
 void TransferRun::OnFtpSessionEnded() {
@@ -146,11 +148,7 @@ void TransferRun::OnFtpSessionEnded() {
 }
 
 void TransferRun::OnSmtpSessionEnded() {
-  if (UrlFollows()) {
-    url_.Start();
-  } else {
-    FinishRun();
-  }
+  if (!StartUrlSession()) FinishRun();
 }
 
 void TransferRun::OnFtpServerNotFound() {
@@ -162,11 +160,7 @@ void TransferRun::OnFtpServerNotFound() {
 }
 
 void TransferRun::OnSmtpServerNotFound() {
-  if (UrlFollows()) {
-    url_.Start();
-  } else {
-    ShowRunResult();
-  }
+  if (!StartUrlSession()) ShowRunResult();
 }
 
 void TransferRun::CancelRun() {
@@ -186,12 +180,12 @@ void TransferRun::CancelRun() {
       StartSmtpSession();  // it arms the time-out afresh
       return;
     }
-    if (UrlFollows()) return url_.Start();
+    if (StartUrlSession()) return;
   }
   if (g_bSmtpActive != 0) {
     smtp_.Cancel();
     host_.AppendLog("SMTP conection canceled!!\r\n");
-    if (UrlFollows()) return url_.Start();
+    if (StartUrlSession()) return;
   }
   if (url_.Active()) {
     url_.Cancel();

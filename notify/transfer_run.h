@@ -94,9 +94,10 @@ class TransferRun {
 
   // Whether the mail session follows the FTP session in this run.
   bool MailFollows() const;
-  // Whether the update session follows the FTP and mail sessions: "URL更新" is
-  // on and the update list has an entry (or cannot be read, which it reports).
-  bool UrlFollows() const;
+  // The update session after the FTP and mail sessions, when "URL更新" is on
+  // and the update list has an entry (or cannot be read, which the session
+  // reports); the list is read once for it. False when none starts.
+  bool StartUrlSession();
   UrlSession& Url() { return url_; }
   // The template list and mail text of the run's kind.
   const std::string& HtmlList() const;

@@ -8,6 +8,7 @@
 #include "notify/template_expand.h"
 #include "notify/transfer_host.h"
 #include "notify/transfer_run.h"
+#include "notify/transfer_timeout.h"
 #include "notify/update_answer.h"
 #include "notify/update_entry.h"
 #include "notify/update_url.h"
@@ -61,12 +62,10 @@ std::string TimeOfDay(std::int64_t localSeconds) {
 UrlSession::UrlSession(TransferRun& run, TransferHost& host)
     : run_(run), host_(host) {}
 
-void UrlSession::Start() {
+void UrlSession::Start(std::optional<std::vector<std::string>> entries, const std::string& error) {
   active_ = true;
   index_ = -1;
   holds_ = settings::UpdateHolds::Load();
-  std::string error;
-  std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun(&error);
   if (!entries) {
     entries_.clear();
     Fail("URL update failed!! " + std::string(settings::kUpdateFile) + ": " + error + "\r\n");
@@ -100,7 +99,7 @@ bool UrlSession::Send(const UpdateEntry& entry) {
   platform::http::Request request;
   request.method = entry.method;
   request.pinnedSha256 = entry.pin;
-  request.timeoutMs = static_cast<unsigned>(g_nTimeoutSec > 0 ? g_nTimeoutSec : kDefaultTimeoutSec) * 1000u;
+  request.timeoutMs = TransferTimeoutMs(g_nTimeoutSec);
   request.headers.push_back({"User-Agent", UserAgent()});
 
   const TemplateValues values = CurrentTemplateValues(run_.PublishedAddress(), run_.RunIpv6Address());

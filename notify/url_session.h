@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ class UrlSession {
  public:
   UrlSession(TransferRun& run, TransferHost& host);
 
-  void Start();
+  // entries: the update list as read for the run, or none when it could not
+  // be read (error says why, and the session fails with it).
+  void Start(std::optional<std::vector<std::string>> entries, const std::string& error);
   // WM_HTTP_DONE; a handle that is not the session's request is ignored.
   void OnHttpDone(std::uint32_t handle);
   // The run's cancel: the request ended, the holds kept, the session idle.

@@ -2,6 +2,7 @@
 // lookup, the user's choice by position, and the copy to the clipboard.
 #include <string>
 
+#include "net/address_class.h"
 #include "notify/connections.h"
 #include "platform/clipboard.h"
 #include "platform/sockets.h"
@@ -10,12 +11,6 @@
 #include "ui/main_dlg.h"
 
 int g_bCopyIpPending = 0;
-
-namespace {
-
-const char kPlaceholder[] = "0.0.0.0";
-
-}  // namespace
 
 void CMainDlg::RefreshAddressList() {
   char name[80] = {};
@@ -33,7 +28,7 @@ void CMainDlg::OnLocalHostResolved() {
   if (count > g_nMaxAdapterNo) {
     g_nMaxAdapterNo = count - 1;
   } else {
-    list.InsertString(count, kPlaceholder);
+    list.InsertString(count, kNoAddress);
   }
   list.SetCurSel(g_nAdapterNo);
   const int chosen = list.GetCurSel();
