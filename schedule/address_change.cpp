@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "net/address_class.h"
 #include "settings/keys.h"
 
 namespace schedule {
 namespace {
 
 bool Usable(const AddressReading& r) {
-  return !r.address.empty() && r.address != "0.0.0.0" && r.address != "127.0.0.1";
+  return !r.address.empty() && !IsNoAddress(r.address);
 }
 
 std::string OrNone(const std::string& address) { return address.empty() ? "(none)" : address; }
