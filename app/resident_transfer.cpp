@@ -1,6 +1,6 @@
 #include "app/resident_transfer.h"
 
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/shutdown.h"
 #include "platform/types.h"
 #include "ui/main_dlg.h"
@@ -21,7 +21,7 @@ void ResidentTransfer::OnRequest(const std::string& request, std::shared_ptr<pla
   if (request == "transfer start") kind = 1;
   if (request == "transfer end") kind = 2;
   if (kind == 0) return reply->End(EXIT_USAGE);
-  if (g_bTransferBusy != 0 || listener_ != nullptr) return reply->End(EXIT_BUSY);
+  if (dlg_.Run().TransferBusy() || listener_ != nullptr) return reply->End(EXIT_BUSY);
   reply_ = std::move(reply);
   listener_ = std::make_unique<ConsoleHost>([reply = reply_](const std::string& line) { reply->Line(line); });
   // Posted, so that the run's end is answered after the run's last call returned
@@ -35,7 +35,7 @@ void ResidentTransfer::OnRequest(const std::string& request, std::shared_ptr<pla
 
 LRESULT ResidentTransfer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_REQUEST_START && listener_ != nullptr) {
-    if (g_bTransferBusy != 0) {
+    if (dlg_.Run().TransferBusy()) {
       // A run began (the scheduler) between the request and now.
       reply_->End(EXIT_BUSY);
       Finish();

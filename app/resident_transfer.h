@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "notify/console_host.h"
+#include "notify/run/console_host.h"
 #include "platform/instance.h"
 #include "platform/window.h"
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "notify/sjis_to_jis.h"
-#include "notify/template_expand.h"
+#include "notify/text/sjis_to_jis.h"
+#include "notify/text/template_expand.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -11,8 +11,6 @@ using platform::text::Sjis;
 
 CDialup g_Dialup;
 
-int g_bRasConnected = 0;
-int g_bDialForTransfer = 0;
 
 void CDialup::ReadPhonebook(platform::Window* window, std::function<void()> done) {
   platform::RasReadPhonebook(window, std::move(done));

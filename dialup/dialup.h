@@ -41,8 +41,6 @@ class CDialup {
 
 extern CDialup g_Dialup;
 
-extern int g_bRasConnected;     // the program's dial-up connection is up or being dialled
-extern int g_bDialForTransfer;  // a start notification waits for its dial
 
 // Looks through dialup's active connections for the entry named entryName; true
 // when it is connected, dialup.m_hConn then holding that connection's handle.

@@ -61,5 +61,3 @@ bool IsUsableAddress(AddressClass c) {
 }
 
 bool IsBehindNat(AddressClass c) { return c == AddressClass::Private || c == AddressClass::Shared; }
-
-bool IsNoAddress(std::string_view address) { return address == kNoAddress || address == "127.0.0.1"; }

@@ -36,9 +36,3 @@ bool IsUsableAddress(AddressClass c);
 // An address that the Internet cannot reach, seen where the public address was
 // expected: private and shared ones.
 bool IsBehindNat(AddressClass c);
-
-// What an own-address list holds for an adapter that has no address.
-inline constexpr const char kNoAddress[] = "0.0.0.0";
-// Whether a chosen adapter address stands for no address: kNoAddress, or the
-// loopback that the system gives when the machine has no adapter.
-bool IsNoAddress(std::string_view address);

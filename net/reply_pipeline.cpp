@@ -6,8 +6,6 @@
 #include "platform/sockets.h"
 #include "platform/tls.h"
 
-std::string g_strReply;
-
 void ReplyAssembler::Append(std::string_view bytes) {
   if (scanned_ > text_.size()) Clear();  // the text was emptied behind its back
   text_.append(bytes);
@@ -98,14 +96,14 @@ void ReplyPipeline::Read() {
     }
     return;
   }
-  if (!replies_.Complete() && g_strReply.size() > kReplyLimit) {
+  if (!replies_.Complete() && reply_.size() > kReplyLimit) {
     replies_.Clear();
     Lose(ConnectionLoss::ReplyTooLong);
     return;
   }
   // A reply other than a preliminary one during a wait means that the server
   // will not take part in the wait any more, which then ends.
-  if (platform::WSAIsBlocking() && replies_.Complete() && CNetConn::GetReplyCode(g_strReply) != 1) {
+  if (platform::WSAIsBlocking() && replies_.Complete() && CNetConn::GetReplyCode(reply_) != 1) {
     platform::WSACancelBlockingCall();
   }
   HandOver();

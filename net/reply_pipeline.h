@@ -1,5 +1,5 @@
 // The one line-protocol layer under the FTP and mail sessions: what arrives on
-// the control connection is gathered into g_strReply, assembled into complete
+// the control connection is gathered into the pipeline's reply text, assembled into complete
 // (multi-line) replies, and each complete reply is handed to the running
 // session, in order.
 //
@@ -16,9 +16,6 @@
 #include <string_view>
 
 class CNetConn;
-
-// The text received on the control connection since the last complete reply.
-extern std::string g_strReply;
 
 // The most that one reply may hold; a server that sends more fails its session.
 constexpr std::size_t kReplyLimit = 64 * 1024;
@@ -78,7 +75,13 @@ class ReplySink {
 
 class ReplyPipeline {
  public:
-  ReplyPipeline(CNetConn& conn, ReplySink& sink) : conn_(conn), sink_(sink), replies_(g_strReply) {}
+  ReplyPipeline(CNetConn& conn, ReplySink& sink) : conn_(conn), sink_(sink), replies_(reply_) {}
+  ReplyPipeline(const ReplyPipeline&) = delete;
+  ReplyPipeline& operator=(const ReplyPipeline&) = delete;
+
+  // The text received on the control connection since the last complete
+  // reply was handed over (g_strReply).
+  const std::string& PendingReply() const { return reply_; }
 
   // A WM_SOCKET_EVENT of the control connection: FD_READ reads and hands over,
   // FD_WRITE (a tail of a send has gone out) hands over what was held, a
@@ -99,6 +102,7 @@ class ReplyPipeline {
 
   CNetConn& conn_;
   ReplySink& sink_;
+  std::string reply_;
   ReplyAssembler replies_;
   // The connection known to have come up: its FD_CONNECT succeeded, or it
   // delivered bytes. A loss before that is a connection that never came up.

@@ -1,16 +1,31 @@
-// What a transfer run needs of the window that shows it: the log and the status
-// line, button 1018, the result icon and sound, message boxes, the time-out
-// timer, the controls read into the settings, and the window's hang-up and
-// save. The main window implements it; tests implement it with a recorder.
+// What a transfer run needs of whoever shows it: the log and the status line,
+// button 1018, the result icon and sound, message boxes, the time-out timer,
+// the controls read into the settings, and the hang-up and save after an end
+// notification. The main window implements it, the command line too; tests
+// implement it with a recorder.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-class TransferHost {
- public:
-  virtual ~TransferHost() = default;
+struct MainSettings;
 
+// Hears each run begin and end.
+class RunListener {
+ public:
+  virtual ~RunListener() = default;
+  virtual void RunBegan(int kind) { (void)kind; }
+  // flags: the run's failure causes (RESULT_*), 0 for success, with
+  // RESULT_NOTHING_SENT when it ended before any step. Heard once the run is
+  // idle again.
+  virtual void RunEnded(int kind, int flags) {
+    (void)kind;
+    (void)flags;
+  }
+};
+
+class TransferHost : public RunListener {
+ public:
   // The log: text appended as it is (callers supply their own CR LF), and
   // emptied at the start of a run.
   virtual void AppendLog(std::string_view text) = 0;
@@ -26,15 +41,21 @@ class TransferHost {
   // A message box that tells the user about a file that could not be read.
   virtual void ShowFileError(const std::string& text) = 0;
   // TIMER_TRANSFER_TIMEOUT: armed by each session, stopped at its end. When it
-  // fires the window calls TransferRun::CancelRun.
+  // fires the owner of the timer calls TransferRun::OnTimeout.
   virtual void SetTimeoutTimer(unsigned milliseconds) = 0;
   virtual void KillTimeoutTimer() = 0;
-  // The controls into the settings (a lookup's completion reads them afresh).
-  virtual void ReadControls() = 0;
-  // After an end notification: the dial-up's hang-up and the settings' save.
+  // The controls read afresh into settings (a lookup's completion reads them);
+  // false, settings untouched, where there are no controls.
+  virtual bool ReadControls(MainSettings& settings) = 0;
+  // After an end notification with "RAS Timer" set: the program's dial-up
+  // line hung up, when it is up.
   virtual void HangUpDialup() = 0;
+  // After an end notification that shuts the machine down: the settings saved.
   virtual void SaveSettings() = 0;
   // The public address a run has found (dotted), or empty when it found none;
   // the window shows it beside its address list.
   virtual void ShowPublicAddress(const std::string& address) { (void)address; }
+  // Around the handling of each event of the server connection (its replies):
+  // the window shows the log lines of a reply once it has been handled.
+  virtual void HandlingReplies(bool handling) { (void)handling; }
 };

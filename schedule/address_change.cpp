@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/address_class.h"
+#include "notify/address/no_address.h"
 #include "settings/keys.h"
 
 namespace schedule {

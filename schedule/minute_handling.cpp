@@ -1,7 +1,5 @@
 #include "schedule/minute_handling.h"
 
-#include "dialup/dialup.h"
-#include "notify/transfer_run.h"
 #include "schedule/time_number.h"
 
 namespace schedule {
@@ -19,15 +17,15 @@ void HandleMinute(ClockMinute minute, const MainSettings& settings, MinuteHost& 
   if (settings.m_bTimer == 0) return;
 
   if (IsTime(minute, settings.m_strStartHour, settings.m_strStartMinute)) {
-    if (g_bTransferBusy != 0) {
+    if (host.RunBusy()) {
       host.AppendLog(kStartSkippedLine);
     } else {
       host.BeginRun(1);
       host.EnableTransferButton(false);
-      if (settings.m_bRasTimer != 0 && g_bRasConnected == 0) {
+      if (settings.m_bRasTimer != 0 && !host.DialupConnected()) {
         // The dial-up control starts the run once the line is up; the end
         // notification is not looked at in this minute.
-        g_bDialForTransfer = 1;
+        host.WaitForDial();
         host.ToggleDialup();
         return;
       }
@@ -37,7 +35,7 @@ void HandleMinute(ClockMinute minute, const MainSettings& settings, MinuteHost& 
   }
 
   if (IsTime(minute, settings.m_strEndHour, settings.m_strEndMinute)) {
-    if (g_bTransferBusy != 0) {
+    if (host.RunBusy()) {
       host.AppendLog(kEndSkippedLine);
       return;
     }

@@ -1,8 +1,8 @@
 // What one clock minute brings: the registered programs due in it, then, with
 // the timer option on, the start and the end notification.
 //
-// A notification that falls due while a run is in progress (g_bTransferBusy set,
-// a dial for the start notification included) is skipped with a line in the
+// A notification that falls due while a run is in progress (RunBusy, a dial
+// for the start notification included) is skipped with a line in the
 // log: a second run would take over the server connection of the one running.
 // The start and the end notification in the same minute therefore give one run
 // when the start run is still busy, and two when it ended at once.
@@ -24,6 +24,13 @@ class MinuteHost {
   // The run's start: button 1018 becomes the cancel button ("転送ｷｬﾝｾﾙ"), the
   // kind is set and the run is busy (TransferRun::BeginRun).
   virtual void BeginRun(int kind) = 0;
+  // A run is in progress (g_bTransferBusy).
+  virtual bool RunBusy() const = 0;
+  // The begun run waits for the dial: the dial-up control starts it once the
+  // line is up.
+  virtual void WaitForDial() = 0;
+  // The program's dial-up line is up or being dialled (g_bRasConnected).
+  virtual bool DialupConnected() const = 0;
   virtual void EnableTransferButton(bool enable) = 0;
   virtual void ToggleDialup() = 0;
   virtual void RunTransfer() = 0;

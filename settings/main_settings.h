@@ -67,3 +67,8 @@ struct MainSettings {
   std::string m_strUnreadMailPassword;
   std::string m_strMailPasswordProblem;
 };
+
+// Whether anything is set up to send: FTP, mail or the URL updates.
+inline bool SetUpToSend(const MainSettings& settings) {
+  return settings.m_bFtp != 0 || settings.m_bMail != 0 || settings.m_bUrl != 0;
+}

@@ -1,6 +1,6 @@
 #include "ui/about_dlg.h"
 
-#include "notify/connections.h"
+#include "notify/run/connections.h"
 #include "platform/text.h"
 #include "res/version.h"
 #include "ui/control_ids.h"

@@ -1,8 +1,8 @@
 // The advanced settings' published-address group (公開するアドレス).
 #include <algorithm>
 
-#include "notify/public_address.h"
-#include "notify/server_address.h"
+#include "notify/address/public_address.h"
+#include "notify/session/server_address.h"
 #include "platform/text.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"

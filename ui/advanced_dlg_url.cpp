@@ -4,8 +4,8 @@
 // is checked before it is added; the list shows each URL with its password
 // replaced by "***". Any change of the list or of the option releases the
 // entries held back after a refusal.
-#include "notify/update_entry.h"
-#include "notify/update_url.h"
+#include "notify/update/update_entry.h"
+#include "notify/update/update_url.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "settings/update_holds.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "notify/public_address.h"
+#include "notify/address/public_address.h"
 #include "notify/transfer_host.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/dialog.h"
 #include "settings/main_settings.h"
 
@@ -20,6 +20,7 @@ class AddressChangeWatch;
 }
 
 extern int g_bCopyIpPending;  // copy the address once the address refresh has completed
+extern int g_bRasConnected;   // the program's dial-up connection is up or being dialled
 
 class CMainDlg : public platform::Dialog, public MainSettings {
  public:
@@ -83,10 +84,6 @@ class CMainDlg : public platform::Dialog, public MainSettings {
   void CancelRun();
   void ShowRunResult();
   void FinishRun();
-  void StartFtpSession();
-  void FtpStep(const std::string& reply);
-  void StartSmtpSession();
-  void SmtpStep(const std::string& reply);
   TransferRun& Run() { return *m_run; }
   // A run asked for from the command line: while set, the listener hears the
   // log, the status words, button 1018's text and the result too, and a file

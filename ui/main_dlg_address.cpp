@@ -2,8 +2,8 @@
 // lookup, the user's choice by position, and the copy to the clipboard.
 #include <string>
 
-#include "net/address_class.h"
-#include "notify/connections.h"
+#include "notify/address/no_address.h"
+#include "notify/run/connections.h"
 #include "platform/clipboard.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"

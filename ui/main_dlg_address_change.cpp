@@ -11,9 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "notify/ipv6_use.h"
-#include "notify/public_address.h"
-#include "notify/transfer_run.h"
+#include "notify/address/ipv6_use.h"
+#include "notify/address/public_address.h"
+#include "notify/run/transfer_run.h"
+#include "notify/transfer_host.h"
 #include "platform/address_watch.h"
 #include "platform/text.h"
 #include "schedule/address_change.h"
@@ -29,7 +30,7 @@ namespace {
 // published: empty unless a start template uses it.
 std::string Ipv6ToPublish(CMainDlg& dlg, bool ofTheEndedRun) {
   if (!StartTemplatesUseIpv6(dlg)) return {};
-  return ofTheEndedRun ? dlg.Run().RunIpv6Address() : dlg.Run().PublishedIpv6Address();
+  return ofTheEndedRun ? dlg.Run().RunIpv6Address() : TransferRun::PublishedIpv6Address(dlg);
 }
 
 // The addresses a run would publish now.
@@ -66,27 +67,29 @@ class PublishedAddressSource : public schedule::AddressSource {
 
 }  // namespace
 
-class CMainDlg::AddressChange : public schedule::AddressChangeHost {
+class CMainDlg::AddressChange : public schedule::AddressChangeHost, public RunListener {
  public:
   explicit AddressChange(CMainDlg& dlg) : dlg_(dlg), source(dlg), watch(*this, source) {
-    dlg_.Run().SetEndListener([this](int kind, bool success) {
-      // What the run published, kept now: the list may be refreshed before the
-      // posted message is handled.
-      ended = {dlg_.Run().PublishedAddress(), Ipv6ToPublish(dlg_, true)};
-      dlg_.PostMessage(WM_ADDRESS_RUN_ENDED, static_cast<WPARAM>(kind), success ? 1 : 0);
-    });
+    dlg_.Run().AddRunListener(this);
   }
-  ~AddressChange() override { dlg_.Run().SetEndListener(nullptr); }
+  ~AddressChange() override { dlg_.Run().RemoveRunListener(this); }
+
+  void RunEnded(int kind, int flags) override {
+    // What the run published, kept now: the list may be refreshed before the
+    // posted message is handled.
+    ended = {dlg_.Run().PublishedAddress(), Ipv6ToPublish(dlg_, true)};
+    dlg_.PostMessage(WM_ADDRESS_RUN_ENDED, static_cast<WPARAM>(kind), flags == 0 ? 1 : 0);
+  }
 
   void SetDueTimer(unsigned ms) override { dlg_.SetTimer(TIMER_ADDRESS_DUE, ms); }
   void KillDueTimer() override { dlg_.KillTimer(TIMER_ADDRESS_DUE); }
   void SetIntervalTimer(unsigned ms) override { dlg_.SetTimer(TIMER_ADDRESS_INTERVAL, ms); }
   void KillIntervalTimer() override { dlg_.KillTimer(TIMER_ADDRESS_INTERVAL); }
-  bool RunBusy() const override { return g_bTransferBusy != 0; }
+  bool RunBusy() const override { return dlg_.Run().TransferBusy(); }
 
   bool StartChangeRun(const std::string& reason) override {
     dlg_.UpdateData(TRUE);  // the list was just filled: the address is the new one
-    if (dlg_.m_bFtp == 0 && dlg_.m_bMail == 0 && dlg_.m_bUrl == 0) return false;
+    if (!SetUpToSend(dlg_)) return false;
     dlg_.Run().BeginRun(1);
     dlg_.Run().SetRunReason(reason);
     dlg_.RunTransfer();

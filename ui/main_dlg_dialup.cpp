@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/remote_access.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
@@ -11,13 +11,14 @@
 
 using platform::text::Sjis;
 
+int g_bRasConnected = 0;
+
 namespace {
 
 // A start notification whose dial failed ends as a failed run. Called before
 // the dial-up shows its word, which the status line then keeps.
 void FailWaitingStart(CMainDlg& dlg, const std::string& reason) {
-  if (g_bDialForTransfer != 1) return;
-  g_bDialForTransfer = 0;
+  if (!dlg.Run().WaitsForDial()) return;
   dlg.Run().DialFailed(reason);
   dlg.GetDlgItem(IDC_TRANSFER).Enable(true);
 }
@@ -25,17 +26,15 @@ void FailWaitingStart(CMainDlg& dlg, const std::string& reason) {
 // A hang-up ends the start notification that waits for the dial as the user's
 // cancel does.
 void CancelWaitingStart(CMainDlg& dlg) {
-  if (g_bDialForTransfer != 1) return;
-  g_bDialForTransfer = 0;
+  if (!dlg.Run().WaitsForDial()) return;
   dlg.GetDlgItem(IDC_TRANSFER).Enable(true);
   dlg.CancelRun();
 }
 
 void StartWaitingStart(CMainDlg& dlg) {
-  if (g_bDialForTransfer != 1) return;
+  if (!dlg.Run().WaitsForDial()) return;
   dlg.GetDlgItem(IDC_TRANSFER).Enable(true);
   dlg.RunTransfer();
-  g_bDialForTransfer = 0;
 }
 
 }  // namespace
@@ -124,7 +123,7 @@ void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
   if (state == platform::RASCS_Disconnected) {
     button.Enable(true);
     // A start still waiting: the line went down before it connected.
-    if (g_bDialForTransfer == 1) {
+    if (Run().WaitsForDial()) {
       FailWaitingStart(*this, "the line went down before it connected");
       ShowStatus(Sjis("接続エラー"));
     }

@@ -1,8 +1,7 @@
 // The log (edit 1021) and the status line (static 1048).
 #include <cstdio>
 
-#include "notify/ftp_session.h"
-#include "notify/smtp_session.h"
+#include "notify/run/transfer_run.h"
 #include "platform/clock.h"
 
 #include "ui/control_ids.h"
@@ -13,7 +12,7 @@
 // server connection, the edit and the status line are updated every
 // kLogFlushMs, not at each line: the window's painting then never stands
 // between a server's reply and the next command.
-bool CMainDlg::ShowsLater() const { return m_nReplyDepth > 0 || g_bFtpActive != 0 || g_bSmtpActive != 0; }
+bool CMainDlg::ShowsLater() const { return m_nReplyDepth > 0 || m_run->ConnectionInUse(); }
 
 void CMainDlg::AppendLog(std::string_view text) {
   m_strLog += text;

@@ -2,7 +2,7 @@
 // notification-area icon.
 #include <initializer_list>
 
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/tray.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
@@ -34,7 +34,7 @@ void CMainDlg::OnFtpCheck() {
 
 void CMainDlg::UpdateTransferButton() {
   // While a run is in progress button 1018 is its cancel button and stays as it is.
-  if (g_bTransferBusy == 0) GetDlgItem(IDC_TRANSFER).Enable(m_bFtp == 1 || m_bMail == 1 || m_bUrl == 1);
+  if (!m_run->TransferBusy()) GetDlgItem(IDC_TRANSFER).Enable(SetUpToSend(*this));
 }
 
 void CMainDlg::OnTimerCheck() {

@@ -2,12 +2,12 @@
 // commands first, then the default processing (the message map) for every
 // message, handled or not.
 #include "dialup/dialup.h"
-#include "notify/connections.h"
+#include "notify/run/connections.h"
+#include "notify/run/transfer_run.h"
 #include "platform/clock.h"
 #include "res/menu_template.h"
 #include "schedule/address_change.h"
 #include "schedule/minute_rule.h"
-#include "net/net_messages.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
 
@@ -18,8 +18,8 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
       case ID_MENU_EXIT: OnMenuExit(); break;
       case ID_MENU_COPY_IP: OnCopyAddress(); break;
-      case ID_MENU_TRANSFER: if (g_bTransferBusy == 0) OnTransferButton(); break;
-      case ID_MENU_CANCEL: if (g_bTransferBusy == 1) OnTransferButton(); break;
+      case ID_MENU_TRANSFER: if (!m_run->TransferBusy()) OnTransferButton(); break;
+      case ID_MENU_CANCEL: if (m_run->TransferBusy()) OnTransferButton(); break;
       case ID_MENU_DIAL: if (g_bRasConnected == 0) ToggleDialup(); break;
       case ID_MENU_HANGUP: if (g_bRasConnected == 1) ToggleDialup(); break;
       case ID_MENU_VERSION: OnVersionDialog(); break;
@@ -34,10 +34,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnChangeRunEnded(static_cast<int>(wParam), lParam != 0);
   }
 
-  if (message == WM_SOCKET_EVENT) ++m_nReplyDepth;
-  const ConnectionMessage routed = RouteConnectionMessage(*m_run, message, wParam, lParam);
-  if (message == WM_SOCKET_EVENT && --m_nReplyDepth == 0) FlushRunListener();
-  if (routed == ConnectionMessage::OwnNameResolved) OnLocalHostResolved();
+  if (IsOwnNameResolved(message, wParam)) OnLocalHostResolved();
 
   if (g_Dialup.m_nDialEventMsg != 0 && message == g_Dialup.m_nDialEventMsg) OnDialEvent(wParam, lParam);
 

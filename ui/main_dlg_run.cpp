@@ -1,8 +1,7 @@
 // The main window's side of the transfer run: button 1018, the window as the
 // run's host, and the forwarders that keep the run's operations reachable
 // under their names.
-#include "dialup/dialup.h"
-#include "notify/template_expand.h"
+#include "notify/text/template_expand.h"
 #include "notify/transfer_host.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
@@ -70,12 +69,32 @@ class CMainDlg::RunHost : public TransferHost {
   }
   void SetTimeoutTimer(unsigned milliseconds) override { dlg_.SetTimer(TIMER_TRANSFER_TIMEOUT, milliseconds); }
   void KillTimeoutTimer() override { dlg_.KillTimer(TIMER_TRANSFER_TIMEOUT); }
-  void ReadControls() override { dlg_.ReadControlsKeepingAddress(); }
-  void HangUpDialup() override { dlg_.ToggleDialup(); }
+  bool ReadControls(MainSettings& settings) override {
+    dlg_.ReadControlsKeepingAddress();
+    settings = static_cast<const MainSettings&>(dlg_);
+    return true;
+  }
+  void HangUpDialup() override {
+    if (g_bRasConnected == 1) dlg_.ToggleDialup();
+  }
   void SaveSettings() override { dlg_.SaveSettings(); }
   void ShowPublicAddress(const std::string& address) override {
     dlg_.ShowPublicAddress(address);
     if (TransferHost* listener = Listener()) listener->ShowPublicAddress(address);
+  }
+  void RunBegan(int kind) override {
+    if (TransferHost* listener = Listener()) listener->RunBegan(kind);
+  }
+  void RunEnded(int kind, int flags) override {
+    if (TransferHost* listener = Listener()) listener->RunEnded(kind, flags);
+  }
+  // The lines logged while a reply is handled reach the listener after it.
+  void HandlingReplies(bool handling) override {
+    if (handling) {
+      ++dlg_.m_nReplyDepth;
+    } else if (--dlg_.m_nReplyDepth == 0) {
+      dlg_.FlushRunListener();
+    }
   }
 
  private:
@@ -96,17 +115,14 @@ void CMainDlg::FlushRunListener() {
 
 void CMainDlg::CreateRun() {
   m_runHost = std::make_unique<RunHost>(*this);
-  m_run = std::make_unique<TransferRun>(*m_runHost, *this);
+  m_run = std::make_unique<TransferRun>(*m_runHost);
 }
 
 void CMainDlg::OnTransferButton() {
-  if (g_bTransferBusy != 0) {
+  if (m_run->TransferBusy()) {
     // A start that waits for its dial waits no more: the connection, once up,
     // starts nothing.
-    if (g_bDialForTransfer == 1) {
-      g_bDialForTransfer = 0;
-      GetDlgItem(IDC_TRANSFER).Enable(true);
-    }
+    if (m_run->WaitsForDial()) GetDlgItem(IDC_TRANSFER).Enable(true);
     CancelRun();
     return;
   }
@@ -129,14 +145,10 @@ void CMainDlg::ReadControlsKeepingAddress() {
   if (GetDlgItem(IDC_ADDRESS_LIST).GetCount() == 0) m_strAddress = address;
 }
 
-void CMainDlg::RunTransfer() { m_run->RunTransfer(); }
+void CMainDlg::RunTransfer() { m_run->RunTransfer(*this); }
 void CMainDlg::CancelRun() { m_run->CancelRun(); }
 void CMainDlg::ShowRunResult() { m_run->ShowRunResult(); }
 void CMainDlg::FinishRun() { m_run->FinishRun(); }
-void CMainDlg::StartFtpSession() { m_run->StartFtpSession(); }
-void CMainDlg::FtpStep(const std::string& reply) { m_run->Ftp().Step(reply); }
-void CMainDlg::StartSmtpSession() { m_run->StartSmtpSession(); }
-void CMainDlg::SmtpStep(const std::string& reply) { m_run->Smtp().Step(reply); }
 std::string CMainDlg::ExpandTemplate(std::string_view text) {
-  return ::ExpandTemplate(text, m_run->PublishedAddress(), m_run->PublishedIpv6Address());
+  return ::ExpandTemplate(text, m_run->PublishedAddress(*this), TransferRun::PublishedIpv6Address(*this));
 }

@@ -21,6 +21,9 @@ class MainWindowMinute : public schedule::MinuteHost {
     platform::ShellExecute(p.file, p.param, p.dir, p.showCmd);  // a failure is not reported
   }
   void BeginRun(int kind) override { dlg_.Run().BeginRun(kind); }
+  bool RunBusy() const override { return dlg_.Run().TransferBusy(); }
+  void WaitForDial() override { dlg_.Run().WaitForDial(); }
+  bool DialupConnected() const override { return g_bRasConnected != 0; }
   void EnableTransferButton(bool enable) override { dlg_.GetDlgItem(IDC_TRANSFER).Enable(enable); }
   void ToggleDialup() override { dlg_.ToggleDialup(); }
   void RunTransfer() override { dlg_.RunTransfer(); }

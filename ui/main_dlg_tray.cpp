@@ -1,7 +1,7 @@
 // The notification-area icon, its popup menu, the show/hide double-click and
 // the result icons.
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/menu.h"
 #include "platform/tray.h"
 #include "res/menu_template.h"
@@ -73,8 +73,8 @@ void CMainDlg::OnTrayNotify(LPARAM mouseMessage) {
 void CMainDlg::ShowPopupMenu() {
   SetForegroundWindow();
   platform::PopupMenu menu(kTrayMenu);
-  if (g_bTransferBusy == 0) menu.RemoveMenu(ID_MENU_CANCEL);
-  if (g_bTransferBusy == 1) menu.RemoveMenu(ID_MENU_TRANSFER);
+  if (!m_run->TransferBusy()) menu.RemoveMenu(ID_MENU_CANCEL);
+  if (m_run->TransferBusy()) menu.RemoveMenu(ID_MENU_TRANSFER);
   if (m_bFtp == 0 && m_bMail == 0) menu.RemoveMenu(ID_MENU_TRANSFER);
   if (g_bRasConnected == 0) menu.RemoveMenu(ID_MENU_HANGUP);
   if (g_bRasConnected == 1) menu.RemoveMenu(ID_MENU_DIAL);

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/console_run.h"
+#include "app/console/console_run.h"
 #include "app/notify_app.h"
-#include "notify/console_host.h"
+#include "notify/run/console_host.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/settings_dir.h"

@@ -6,7 +6,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "notify/mail_block.h"
+#include "notify/text/mail_block.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "notify/passive_reply.h"
+#include "notify/session/passive_reply.h"
 
 namespace {
 

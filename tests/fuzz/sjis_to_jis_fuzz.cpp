@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "notify/sjis_to_jis.h"
+#include "notify/text/sjis_to_jis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

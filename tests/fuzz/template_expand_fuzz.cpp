@@ -5,8 +5,8 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "notify/replace_keyword.h"
-#include "notify/template_expand.h"
+#include "notify/text/replace_keyword.h"
+#include "notify/text/template_expand.h"
 
 namespace {
 

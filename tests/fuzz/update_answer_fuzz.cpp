@@ -5,7 +5,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "notify/update_answer.h"
+#include "notify/update/update_answer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);

@@ -6,8 +6,8 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "notify/update_entry.h"
-#include "notify/update_url.h"
+#include "notify/update/update_entry.h"
+#include "notify/update/update_url.h"
 
 namespace {
 

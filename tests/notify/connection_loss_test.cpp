@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "notify/ftp_session.h"
-#include "notify/server_session.h"
+#include "notify/session/ftp_session.h"
+#include "notify/session/server_session.h"
 #include "support/server_process.h"
 #include "support/session_rig.h"
 
@@ -77,7 +77,7 @@ TEST(ConnectionLoss, AnFtpServerThatHangsUpEndsTheSessionAtOnce) {
     EXPECT_EQ(rig.host.Status(), c.word);
     EXPECT_TRUE(Contains(rig.host.log, c.logged)) << rig.host.log;
     EXPECT_FALSE(Contains(rig.host.log, "canceled")) << rig.host.log;
-    EXPECT_EQ(rig.run.Ftp().state(), FtpSession::State::Idle);
+    EXPECT_EQ(rig.Ftp().state(), FtpSession::State::Idle);
   }
 }
 

@@ -1,14 +1,13 @@
 // The command line's run: its exit status for each result, and a run whose
 // servers are not found, printed line by line with the time.
-#include "notify/console_host.h"
+#include "notify/run/console_host.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "notify/connections.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/sockets.h"
 #include "settings/main_settings.h"
 #include "support/fake_adapters.h"
@@ -41,6 +40,12 @@ TEST(ConsoleHost, TheExitStatusOfEachResult) {
       {RESULT_URL_FAILED | RESULT_FTP_NOT_FOUND, EXIT_SERVER_NOT_FOUND},
       {RESULT_URL_FAILED | RESULT_FTP_FAILED | RESULT_MAIL_FAILED, EXIT_BOTH_FAILED},
       {RESULT_URL_FAILED | RESULT_CANCELLED, EXIT_CANCELLED},
+      // Nothing went out: nothing set up, no file, no usable address (the
+      // adapter's, or a public one that was not found).
+      {RESULT_NOTHING_SENT, EXIT_NOTHING_SENT},
+      {RESULT_NOTHING_SENT | RESULT_ADDRESS_NOT_FOUND, EXIT_NOTHING_SENT},
+      {RESULT_ADDRESS_NOT_FOUND, EXIT_NOTHING_SENT},
+      {RESULT_ADDRESS_NOT_FOUND | RESULT_CANCELLED, EXIT_CANCELLED},
   };
   for (const Case& c : cases) EXPECT_EQ(ExitForResult(c.flags), c.exit) << c.flags;
 }
@@ -58,18 +63,16 @@ TEST(ConsoleHost, AFailedUrlUpdateEndsWithItsStatus) {
   MainSettings settings;
   settings.m_bUrl = 1;
   settings.m_strAddress = "192.0.2.7";
-  TransferRun run(host, settings);
+  TransferRun run(host);
   window.run = &run;
-  SetConnectionOwner(&window);
   run.BeginRun(1);
-  run.RunTransfer();
+  run.RunTransfer(settings);
   ASSERT_TRUE(tests::WaitFor([&host] { return host.Ended(); }, 20000));
   EXPECT_EQ(host.Exit(), EXIT_URL_FAILED);
   std::string all;
   for (const std::string& line : lines) all += line + "\n";
   EXPECT_NE(all.find("(401 badauth)"), std::string::npos) << all;
   EXPECT_NE(all.find("URL更新異常終了"), std::string::npos) << all;
-  SetConnectionOwner(nullptr);
 }
 
 // Neither server is found (both are named by the machine's own name, and the
@@ -90,16 +93,14 @@ TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
   settings.m_strStartHtml = "a.html";
   settings.m_strStartText = "mail.txt";
   settings.m_strAddress = "192.0.2.7";
-  TransferRun run(host, settings);
+  TransferRun run(host);
   window.run = &run;
-  SetConnectionOwner(&window);
   tests::FakeAdapters broken{tests::FakeAdapters::Unreadable{}};
   run.BeginRun(1);
-  run.RunTransfer();
+  run.RunTransfer(settings);
   ASSERT_TRUE(tests::WaitFor([&] { return host.Ended(); }));
   window.run = nullptr;
   run.Abandon();
-  SetConnectionOwner(nullptr);
   EXPECT_EQ(host.Exit(), EXIT_SERVER_NOT_FOUND);
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) {
@@ -112,6 +113,32 @@ TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
   for (const std::string& line : lines) warned = warned || line.substr(9) == "Warning!!! Can't find FTP sever.";
   EXPECT_TRUE(warned);
   EXPECT_EQ(lines.back().substr(9), "ｻｰﾊﾞｱﾄﾞﾚｽ不正");
+}
+
+// The public address chosen and no method finds it: nothing was sent, exit
+// status 6 (a refused echo service on loopback is the only method).
+TEST(ConsoleHost, APublicAddressThatIsNotFoundEndsAsNothingSent) {
+  tests::CurrentDirectory cwd;
+  tests::HttpServer server({"503:busy"});
+  std::vector<std::string> lines;
+  ConsoleHost host([&lines](const std::string& line) { lines.push_back(line); });
+  tests::SessionWindow window;
+  host.SetTimerWindow(&window, tests::SessionWindow::kTimeoutTimer);
+  MainSettings settings;
+  settings.m_bUrl = 1;
+  settings.m_nAddressSource = 1;
+  settings.m_strPublicMethods = "http";
+  settings.m_strEchoUrl = server.base() + "/ip";
+  settings.m_strAddress = "192.0.2.7";
+  tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update?myip=%IPADDRESS%\r\n");
+  TransferRun run(host);
+  window.run = &run;
+  run.BeginRun(1);
+  run.RunTransfer(settings);
+  ASSERT_TRUE(tests::WaitFor([&host] { return host.Ended(); }, 20000));
+  window.run = nullptr;
+  EXPECT_EQ(host.Exit(), EXIT_NOTHING_SENT);
+  EXPECT_EQ(server.Requests().size(), 1u) << "the echo only; no update went out";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "notify/server_session.h"
+#include "notify/session/server_session.h"
 #include "settings/globals.h"
 #include "support/modal.h"
 #include "support/response_probe.h"

@@ -10,7 +10,7 @@
 
 #include "net/net_conn.h"
 #include "net/net_messages.h"
-#include "notify/ftp_session.h"
+#include "notify/session/ftp_session.h"
 #include "platform/host_entry.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"
@@ -125,7 +125,7 @@ TEST(FtpPassiveSecure, UploadsInEachModeAndSecurity) {
       EXPECT_EQ(rig.host.log.rfind("Starting FTP Connection.\r\n", 0), 0u) << rig.host.log;
     }
     EXPECT_FALSE(Contains(rig.host.log, "s3cret"));
-    EXPECT_EQ(g_bFtpActive, 0);
+    EXPECT_FALSE(rig.Ftp().Active());
   }
 }
 
@@ -177,7 +177,7 @@ TEST(FtpPassiveSecure, TriesEachAddressOfTheServerUntilOneConnects) {
   tests::WriteFile(rig.cwd.file("a.html"), "a");
   rig.SetFtp("tavek-test.invalid:" + std::to_string(std::stoi(server.address().substr(10))), "a.html");
   rig.Start();
-  const std::uint32_t handle = g_hLookupFtp;
+  const std::uint32_t handle = rig.Ftp().Lookup();
   ASSERT_NE(handle, 0u);
   // The lookup's result as the resolver would give it for a host of both families.
   platform::WSACancelAsyncRequest(handle);
@@ -187,7 +187,7 @@ TEST(FtpPassiveSecure, TriesEachAddressOfTheServerUntilOneConnects) {
   ASSERT_GT(platform::WriteServerHostEntry(g_ServerConn.m_hostBuf, sizeof g_ServerConn.m_hostBuf,
                                            "tavek-test.invalid", {v6, v4}),
             0u);
-  rig.window.PostMessage(WM_HOST_RESOLVED, handle, 0);
+  g_ServerConn.m_hWndOwner->PostMessage(WM_HOST_RESOLVED, handle, 0);
   ASSERT_TRUE(rig.WaitUntilIdle());
   EXPECT_EQ(rig.host.Status(), "転送成功") << rig.host.log;
   EXPECT_TRUE(Contains(rig.host.log, "Starting FTP Connection.\r\nCan't connect to ::1, trying 127.0.0.1.\r\n220"))
@@ -230,7 +230,7 @@ TEST(FtpPassiveSecure, ADataConnectionThatFailsOrStallsEndsTheSession) {
     EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
     EXPECT_TRUE(Contains(rig.host.log, "Brockin call canceled!!\r\nFTP conection canceled!!\r\n")) << rig.host.log;
     EXPECT_FALSE(platform::WSAIsBlocking());
-    EXPECT_EQ(rig.run.Ftp().state(), FtpSession::State::Idle);
+    EXPECT_EQ(rig.Ftp().state(), FtpSession::State::Idle);
   }
 }
 

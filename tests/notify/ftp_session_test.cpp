@@ -1,7 +1,7 @@
 // The FTP session driven without any window: the run and its host are a
 // recorder and a plain message window, the peers a real FTP server and
 // scripted servers on loopback.
-#include "notify/ftp_session.h"
+#include "notify/session/ftp_session.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(FtpSession, UploadsTheListAndReportsEachStepToItsHost) {
   rig.SetFtp(server.address(), "a.html;b.html");
   rig.Start();
   EXPECT_EQ(rig.host.button, "転送ｷｬﾝｾﾙ");
-  EXPECT_EQ(rig.run.Ftp().state(), FtpSession::State::Greeting);
+  EXPECT_EQ(rig.Ftp().state(), FtpSession::State::Greeting);
   ASSERT_TRUE(rig.WaitUntilIdle());
 
   EXPECT_EQ(server.UploadedFiles(), (Lines{"b.html", "index.html"}));
@@ -48,10 +48,10 @@ TEST(FtpSession, UploadsTheListAndReportsEachStepToItsHost) {
   EXPECT_EQ(rig.host.events, (Lines{"tray success", "sound "}));
   EXPECT_EQ(rig.host.log.rfind("Starting FTP Connection.\r\n220", 0), 0u) << rig.host.log;
   EXPECT_FALSE(Contains(rig.host.log, "s3cret"));
-  EXPECT_EQ(rig.run.Ftp().state(), FtpSession::State::Idle);
-  EXPECT_EQ(g_bFtpActive, 0);
-  EXPECT_EQ(g_nFtpStep, 0);
-  EXPECT_EQ(g_nItemIndex, 0);
+  EXPECT_EQ(rig.Ftp().state(), FtpSession::State::Idle);
+  EXPECT_FALSE(rig.Ftp().Active());
+  EXPECT_FALSE(rig.Ftp().Quitting());
+  EXPECT_EQ(rig.Ftp().ItemIndex(), 0);
 }
 
 TEST(FtpSession, ARefusalQuitsAndTheRunReportsTheFailure) {
@@ -104,10 +104,10 @@ TEST(FtpSession, AReplyHeldDuringTheDataPortWaitIsNotHandedOverByFdWrite) {
   tests::WhenBlocking([&] {
     // Once the "150" has arrived (it is gathered, not handed over), an
     // FD_WRITE of the control connection reaches the run inside the wait.
-    ASSERT_TRUE(tests::WaitFor([] { return Contains(g_strReply, "150"); }, 5000));
-    rig.window.SendMessage(WM_SOCKET_EVENT, g_ServerConn.m_sockCtrl, MAKELPARAM(platform::kFdWrite, 0));
+    ASSERT_TRUE(tests::WaitFor([&] { return Contains(rig.run.PendingReply(), "150"); }, 5000));
+    g_ServerConn.m_hWndOwner->SendMessage(WM_SOCKET_EVENT, g_ServerConn.m_sockCtrl, MAKELPARAM(platform::kFdWrite, 0));
     heldDuringWait = platform::WSAIsBlocking() && !Contains(rig.host.log, "150") &&
-                     rig.run.Ftp().state() == FtpSession::State::Stor;
+                     rig.Ftp().state() == FtpSession::State::Stor;
     checked = true;
   });
   rig.Start();
@@ -131,7 +131,7 @@ TEST(FtpSession, AServerThatNeverConnectsIsEndedByTheTimeOutInsideTheWait) {
   EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
   EXPECT_TRUE(Contains(rig.host.log, "Brockin call canceled!!\r\nFTP conection canceled!!\r\n")) << rig.host.log;
   EXPECT_FALSE(platform::WSAIsBlocking());
-  EXPECT_EQ(rig.run.Ftp().state(), FtpSession::State::Idle);
+  EXPECT_EQ(rig.Ftp().state(), FtpSession::State::Idle);
 }
 
 // Neither server is found: the FTP session hands over to the mail session.

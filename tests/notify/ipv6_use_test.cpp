@@ -1,7 +1,7 @@
 // Whether the start notification publishes an IPv6 address: only the start
 // templates of the sessions that are on count, and a file that is missing
 // counts as not holding the keyword.
-#include "notify/ipv6_use.h"
+#include "notify/address/ipv6_use.h"
 
 #include <gtest/gtest.h>
 

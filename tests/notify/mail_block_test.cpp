@@ -3,7 +3,7 @@
 // lines as encoded-words where they are not ASCII), CR LF for every kind of
 // line end, the doubled leading periods, and the end-of-data line; and what a
 // standard reader (Python's email package) makes of the headers.
-#include "notify/mail_block.h"
+#include "notify/text/mail_block.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "notify/sjis_to_jis.h"
+#include "notify/text/sjis_to_jis.h"
 #include "platform/text.h"
 #include "support/hex.h"
 #include "support/mail_headers.h"

@@ -1,5 +1,5 @@
 // The data port of the replies to "EPSV" and "PASV".
-#include "notify/passive_reply.h"
+#include "notify/session/passive_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // NAT-PMP responders in a network namespace of the test's own), Debian's STUN
 // server and a scripted STUN peer on loopback, and an HTTP(S) echo service on
 // loopback; the methods' failures and the lookup that runs off the GUI thread.
-#include "notify/public_address.h"
+#include "notify/address/public_address.h"
 
 #include <gtest/gtest.h>
 
-#include "notify/stun_client.h"
+#include "notify/address/stun_client.h"
 #include "support/modal.h"
 #include "support/server_process.h"
 #include "support/test_ca.h"

@@ -1,5 +1,5 @@
 // ReplaceKeyword's byte scan, one pass: where a candidate opens and ends.
-#include "notify/replace_keyword.h"
+#include "notify/text/replace_keyword.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The result word of every failure combination that a run can gather.
-#include "notify/result_words.h"
+#include "notify/run/result_words.h"
 
 #include <gtest/gtest.h>
 

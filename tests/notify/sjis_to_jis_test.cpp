@@ -1,6 +1,6 @@
 // SjisToJis: the worked cases byte for byte, the half-width katakana rule, 7-bit
 // output back in ASCII before every line end, and a cross-check with nkf.
-#include "notify/sjis_to_jis.h"
+#include "notify/text/sjis_to_jis.h"
 #include "support/hex.h"
 
 #include <gtest/gtest.h>

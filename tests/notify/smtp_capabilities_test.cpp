@@ -1,5 +1,5 @@
 // What an EHLO reply offers.
-#include "notify/smtp_capabilities.h"
+#include "notify/session/smtp_capabilities.h"
 
 #include <gtest/gtest.h>
 

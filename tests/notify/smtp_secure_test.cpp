@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "notify/smtp_session.h"
+#include "notify/session/smtp_session.h"
 #include "platform/sockets.h"
 #include "support/session_rig.h"
 #include "support/smtp_server.h"
@@ -84,7 +84,7 @@ TEST(SmtpSecure, SubmissionWithStartTlsAndALoginDeliversTheMail) {
     EXPECT_TRUE(Contains(rig.host.log, std::string("Logging in with ") + c.mechanism + ".\r\n")) << rig.host.log;
     // Neither the password nor its encodings reach the log.
     for (const char* secret : {"s3cret", "AHRhcm8AczNjcmV0", "czNjcmV0"}) EXPECT_FALSE(Contains(rig.host.log, secret));
-    EXPECT_EQ(rig.run.Smtp().state(), SmtpSession::State::Idle);
+    EXPECT_EQ(rig.Smtp().state(), SmtpSession::State::Idle);
   }
 }
 

@@ -1,7 +1,7 @@
 // The mail session driven without any window (a recording host and a plain
 // message window), against a real SMTP server and scripted servers on
 // loopback; and the FTP session handing the run over to it.
-#include "notify/smtp_session.h"
+#include "notify/session/smtp_session.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(SmtpSession, MailsTheTextToEveryRecipientAndReportsEachStep) {
   rig.SetMail(server.address(), "mail.txt");
   rig.settings.m_strFtpAccount = "alice@example.jp";
   rig.Start();
-  EXPECT_EQ(rig.run.Smtp().state(), SmtpSession::State::Greeting);
+  EXPECT_EQ(rig.Smtp().state(), SmtpSession::State::Greeting);
   ASSERT_TRUE(rig.WaitUntilIdle());
 
   const std::vector<tests::SmtpServer::Mail> mails = server.Mails();
@@ -42,9 +42,9 @@ TEST(SmtpSession, MailsTheTextToEveryRecipientAndReportsEachStep) {
   EXPECT_EQ(rig.host.events, (Lines{"tray success", "sound "}));
   EXPECT_EQ(rig.host.log.rfind("Starting SMTP Connection.\r\n220", 0), 0u) << rig.host.log;
   EXPECT_EQ(rig.host.log.find("rcpt"), std::string::npos) << "commands never reach the log";
-  EXPECT_EQ(rig.run.Smtp().state(), SmtpSession::State::Idle);
-  EXPECT_EQ(g_bSmtpActive, 0);
-  EXPECT_TRUE(g_strMailTo.empty());
+  EXPECT_EQ(rig.Smtp().state(), SmtpSession::State::Idle);
+  EXPECT_FALSE(rig.Smtp().Active());
+  EXPECT_TRUE(rig.Smtp().MailTo().empty());
 }
 
 // Sixty recipients, a Japanese Subject and the sender setting: the server

@@ -1,6 +1,6 @@
 // The keyword passes with fixed values: their order, the value forms and
 // Japanese text passing through.
-#include "notify/template_expand.h"
+#include "notify/text/template_expand.h"
 
 #include <gtest/gtest.h>
 

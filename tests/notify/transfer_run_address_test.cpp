@@ -4,7 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/ipv6_addresses.h"
 #include "support/ftp_server.h"
 #include "support/modal.h"
@@ -79,7 +79,7 @@ TEST(TransferRunAddress, BehindATestRouterTheRunPublishesTheRoutersExternalAddre
   tests::WriteFile(rig.cwd.file("a.html"), kPage);
   rig.SetFtp(ftp.address(), "a.html");
   rig.Start();
-  EXPECT_EQ(g_bFtpActive, 0);  // the run waits for the router, the window does not
+  EXPECT_FALSE(rig.Ftp().Active());  // the run waits for the router, the window does not
   ASSERT_TRUE(rig.WaitUntilIdle());
   EXPECT_EQ(rig.host.Status(), "転送成功") << rig.host.log;
   EXPECT_EQ(ftp.File("index.html"), "203.0.113.5\n203.0.113.5\n[]\n");
@@ -108,7 +108,7 @@ TEST(TransferRunAddress, NoPublicAddressEndsTheRunAsAFailedLookupWithoutASession
                           "Warning!!! Can't find the public address (tried: stun).\r\n");
   EXPECT_EQ(rig.host.events, (std::vector<std::string>{"tray failure", "sound "}));
   EXPECT_TRUE(ftp.Commands().empty());
-  EXPECT_EQ(g_nResultFlags, 0);
+  EXPECT_EQ(rig.run.ResultFlags(), 0);
 }
 
 // With the public address chosen, the adapter entry is not what goes out: a
@@ -122,7 +122,7 @@ TEST(TransferRunAddress, TheCancelDuringTheLookupEndsTheRun) {
   rig.settings.m_strStunServer = stun.address();
   rig.SetFtp("127.0.0.1:1", "a.html");
   rig.Start();
-  EXPECT_EQ(g_bTransferBusy, 1);
+  EXPECT_TRUE(rig.run.TransferBusy());
   rig.run.CancelRun();
   ASSERT_TRUE(rig.WaitUntilIdle());
   EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");

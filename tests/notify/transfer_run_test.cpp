@@ -1,6 +1,6 @@
 // The run around its sessions, driven without any window: what a cancel
 // leaves behind.
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,9 @@ TEST(TransferRunCancel, ALookupLeftPendingWritesNothingThatTheNextSessionReads) 
   EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
 }
 
-// After an end notification with the dial-up option, the run hangs up the
-// program's connection once its result is shown; a start notification does not.
+// After an end notification with the dial-up option, the run asks its host to
+// hang up the program's line once its result is shown; a start notification
+// does not.
 TEST(TransferRunEnd, AnEndNotificationHangsUpAfterTheResult) {
   for (int kind : {1, 2}) {
     SCOPED_TRACE(kind);
@@ -71,10 +72,8 @@ TEST(TransferRunEnd, AnEndNotificationHangsUpAfterTheResult) {
     rig.SetMail(server.address(), "end.txt");
     rig.settings.m_strEndText = "end.txt";
     rig.settings.m_bRasTimer = 1;
-    g_bRasConnected = 1;
     rig.Start(kind);
     ASSERT_TRUE(rig.WaitUntilIdle());
-    g_bRasConnected = 0;
     const std::vector<std::string> expected =
         kind == 2 ? std::vector<std::string>{"tray success", "sound ", "hang up"}
                   : std::vector<std::string>{"tray success", "sound "};

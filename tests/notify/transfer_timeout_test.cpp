@@ -1,5 +1,5 @@
 // The session time-out taken from the "Timeout" setting.
-#include "notify/transfer_timeout.h"
+#include "notify/session/transfer_timeout.h"
 
 #include <gtest/gtest.h>
 

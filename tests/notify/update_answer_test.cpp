@@ -1,6 +1,6 @@
 // What each answer of an update server means: success, failure, and when the
 // entry may be sent again.
-#include "notify/update_answer.h"
+#include "notify/update/update_answer.h"
 
 #include <gtest/gtest.h>
 

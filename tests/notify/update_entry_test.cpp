@@ -1,6 +1,6 @@
 // The lines of the update list: what each field becomes and which lines are
 // refused, and why.
-#include "notify/update_entry.h"
+#include "notify/update/update_entry.h"
 
 #include <gtest/gtest.h>
 

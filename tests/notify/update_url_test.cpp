@@ -1,11 +1,11 @@
 // The URL of an update entry: its credentials taken out for the Authorization
 // header, the password masked for the log, and the keywords expanded with
 // their values percent-encoded.
-#include "notify/update_url.h"
+#include "notify/update/update_url.h"
 
 #include <gtest/gtest.h>
 
-#include "notify/url_expand.h"
+#include "notify/text/url_expand.h"
 #include "platform/text.h"
 
 namespace {

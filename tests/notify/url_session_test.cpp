@@ -2,7 +2,7 @@
 // (tests/support/http_server.py, TLS with the test CA): what each request
 // carries, how each answer is reported, the entries held back after a refusal,
 // and the run's result word with the FTP and mail results.
-#include "notify/url_session.h"
+#include "notify/session/url_session.h"
 
 #include <gtest/gtest.h>
 
@@ -134,12 +134,12 @@ TEST_F(UrlSessionTest, BadauthIsNotSentAgainUntilTheListChanges) {
   EXPECT_FALSE(Contains(holds, "bob"));
 
   {
-    TransferRun restarted(rig.host, rig.settings);  // as after a restart of the program
+    TransferRun restarted(rig.host);  // as after a restart of the program
     rig.window.run = &restarted;
     rig.host.statuses.clear();
     restarted.BeginRun(1);
-    restarted.RunTransfer();
-    ASSERT_TRUE(rig.WaitUntilIdle());
+    restarted.RunTransfer(rig.settings);
+    ASSERT_TRUE(tests::WaitFor([&restarted] { return !restarted.TransferBusy(); }, 30000));
     EXPECT_EQ(rig.host.Status(), "URL更新異常終了");
     rig.window.run = &rig.run;
   }
@@ -209,7 +209,7 @@ TEST_F(UrlSessionTest, ACancelEndsTheUpdateAndAnEmptyListSendsNothing) {
   rig.run.CancelRun();
   EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
   EXPECT_TRUE(Contains(rig.host.log, "URL update canceled!!\r\n"));
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(rig.run.TransferBusy());
 
   WriteList("\r\n" + server.base() + "/after-an-empty-line\r\n");
   EXPECT_EQ(Run(), "ファイル無");

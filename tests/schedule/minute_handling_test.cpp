@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "dialup/dialup.h"
-#include "notify/transfer_run.h"
 #include "platform/text.h"
 #include "schedule/time_number.h"
 #include "schedule/window_state.h"
@@ -58,6 +56,11 @@ class RecordingHost : public schedule::MinuteHost {
   // Whether a started run ends at once (nothing to send) or stays busy (a session runs).
   bool runEndsAtOnce = false;
   std::vector<std::string> calls;
+  // The run state as the window's run and dial-up control hold it.
+  int kind = 0;
+  int busy = 0;
+  int wait = 0;
+  int rasConnected = 0;
 
   void Launch(const schedule::ProgramLaunch& p) override {
     calls.push_back("launch " + p.file + " [" + p.param + "] [" + p.dir + "] " + std::to_string(p.showCmd));
@@ -65,21 +68,23 @@ class RecordingHost : public schedule::MinuteHost {
   // As the run's start does: the cancel button, the kind, busy.
   void BeginRun(int kind) override {
     calls.push_back("cancel button");
-    g_nNotifyKind = kind;
-    g_bTransferBusy = 1;
+    this->kind = kind;
+    busy = 1;
   }
+  bool RunBusy() const override { return busy != 0; }
+  void WaitForDial() override { wait = 1; }
+  bool DialupConnected() const override { return rasConnected != 0; }
   void EnableTransferButton(bool enable) override { calls.push_back(enable ? "enable" : "disable"); }
   void ToggleDialup() override { calls.push_back("dial" + State()); }
   void RunTransfer() override {
     calls.push_back("run" + State());
-    if (runEndsAtOnce) g_bTransferBusy = 0;
+    if (runEndsAtOnce) busy = 0;
   }
   void AppendLog(std::string_view text) override { calls.push_back("log " + std::string(text)); }
 
  private:
-  static std::string State() {
-    return " kind=" + std::to_string(g_nNotifyKind) + " busy=" + std::to_string(g_bTransferBusy) +
-           " wait=" + std::to_string(g_bDialForTransfer);
+  std::string State() const {
+    return " kind=" + std::to_string(kind) + " busy=" + std::to_string(busy) + " wait=" + std::to_string(wait);
   }
 };
 
@@ -87,11 +92,11 @@ class MinuteHandling : public ::testing::Test {
  protected:
   MinuteHandling() { ResetRunState(); }
   ~MinuteHandling() override { ResetRunState(); }
-  static void ResetRunState() {
-    g_nNotifyKind = 0;
-    g_bTransferBusy = 0;
-    g_bDialForTransfer = 0;
-    g_bRasConnected = 0;
+  void ResetRunState() {
+    host.kind = 0;
+    host.busy = 0;
+    host.wait = 0;
+    host.rasConnected = 0;
   }
 
   // A section of the settings file; window empty: "通常のウィンドウ".
@@ -168,8 +173,8 @@ TEST_F(MinuteHandling, WithTheTimerOffProgramsStillLaunchAndNothingIsNotified) {
   settings.m_strEndHour = "7";
   settings.m_strEndMinute = "30";
   EXPECT_EQ(Launched(7, 30), std::vector<std::string>{"/prog"});
-  EXPECT_EQ(g_nNotifyKind, 0);
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_EQ(host.kind, 0);
+  EXPECT_EQ(host.busy, 0);
 }
 
 TEST_F(MinuteHandling, TheStartNotificationRunsAtItsTimeEmptyFieldsMeaningMidnight) {
@@ -198,15 +203,15 @@ TEST_F(MinuteHandling, TheStartDialsFirstWhenAskedAndTheEndWaitsForAnotherMinute
   settings.m_strStartHour = settings.m_strEndHour = "7";
   settings.m_strStartMinute = settings.m_strEndMinute = "30";
   EXPECT_EQ(Handle(7, 30), (std::vector<std::string>{"cancel button", "disable", "dial kind=1 busy=1 wait=1"}));
-  EXPECT_EQ(g_nNotifyKind, 1);
+  EXPECT_EQ(host.kind, 1);
 
   // A connection that is already up needs no dial.
   ResetRunState();
-  g_bRasConnected = 1;
+  host.rasConnected = 1;
   host.runEndsAtOnce = true;
   EXPECT_EQ(Handle(7, 30), (std::vector<std::string>{"cancel button", "disable", "enable", "run kind=1 busy=1 wait=0",
                                                      "cancel button", "run kind=2 busy=1 wait=0"}));
-  EXPECT_EQ(g_nNotifyKind, 2);
+  EXPECT_EQ(host.kind, 2);
 }
 
 TEST_F(MinuteHandling, ANotificationDueWhileARunIsBusyIsSkippedWithALogLine) {
@@ -217,15 +222,15 @@ TEST_F(MinuteHandling, ANotificationDueWhileARunIsBusyIsSkippedWithALogLine) {
   // The start run is still busy when the end falls due in the same minute.
   EXPECT_EQ(Handle(7, 30), (std::vector<std::string>{"cancel button", "disable", "enable", "run kind=1 busy=1 wait=0",
                                                      "log " + std::string(schedule::kEndSkippedLine)}));
-  EXPECT_EQ(g_nNotifyKind, 1);
+  EXPECT_EQ(host.kind, 1);
 
   // A run (or a dial) of its own in progress: neither notification starts.
-  g_nNotifyKind = 1;
-  g_bTransferBusy = 1;
+  host.kind = 1;
+  host.busy = 1;
   EXPECT_EQ(Handle(7, 30), (std::vector<std::string>{"log " + std::string(schedule::kStartSkippedLine),
                                                      "log " + std::string(schedule::kEndSkippedLine)}));
-  EXPECT_EQ(g_nNotifyKind, 1);
-  EXPECT_EQ(g_bTransferBusy, 1);
+  EXPECT_EQ(host.kind, 1);
+  EXPECT_EQ(host.busy, 1);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "support/session_rig.h"
 
-#include "net/net_conn.h"
-#include "notify/connections.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
@@ -24,24 +22,17 @@ void RecordingHost::SetTimeoutTimer(unsigned milliseconds) {
 void RecordingHost::KillTimeoutTimer() { timerWindow_.KillTimer(SessionWindow::kTimeoutTimer); }
 
 LRESULT SessionWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (run != nullptr) {
-    RouteConnectionMessage(*run, message, wParam, lParam);
-    if (message == WM_TIMER && wParam == kTimeoutTimer) run->OnTimeout();
-  }
+  if (run != nullptr && message == WM_TIMER && wParam == kTimeoutTimer) run->OnTimeout();
   return Window::WindowProc(message, wParam, lParam);
 }
 
 SessionRig::SessionRig() {
   window.run = &run;
-  g_ServerConn.m_hWndOwner = &window;
   settings.m_strAddress = kAddress;
 }
 
 SessionRig::~SessionRig() {
   run.Abandon();
-  platform::CancelSocketsFor(&window);
-  platform::CancelLookupsFor(&window);
-  g_ServerConn.m_hWndOwner = nullptr;
   window.run = nullptr;
   g_nTimeoutSec = 60;
 }
@@ -64,9 +55,11 @@ void SessionRig::SetMail(const std::string& server, const std::string& text) {
 
 void SessionRig::Start(int kind) {
   run.BeginRun(kind);
-  run.RunTransfer();
+  run.RunTransfer(settings);
 }
 
-bool SessionRig::WaitUntilIdle(int timeoutMs) { return WaitFor([] { return g_bTransferBusy == 0; }, timeoutMs); }
+bool SessionRig::WaitUntilIdle(int timeoutMs) {
+  return WaitFor([this] { return !run.TransferBusy(); }, timeoutMs);
+}
 
 }  // namespace tests

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "notify/transfer_host.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
+#include "notify/session/ftp_session.h"
+#include "notify/session/smtp_session.h"
+#include "notify/session/url_session.h"
 #include "platform/window.h"
 #include "settings/main_settings.h"
 #include "support/temp_dir.h"
@@ -35,7 +38,7 @@ class RecordingHost : public TransferHost {
   void ShowFileError(const std::string& text) override;
   void SetTimeoutTimer(unsigned milliseconds) override;
   void KillTimeoutTimer() override;
-  void ReadControls() override {}
+  bool ReadControls(MainSettings&) override { return false; }
   void HangUpDialup() override { events.push_back("hang up"); }
   void SaveSettings() override { events.push_back("save"); }
 
@@ -46,8 +49,8 @@ class RecordingHost : public TransferHost {
   platform::Window& timerWindow_;
 };
 
-// Routes the server connection's messages and the time-out to a run, as the
-// main window's routing does.
+// Routes the time-out to a run, as the main window's routing does (the run's
+// own window receives the server connection's messages).
 class SessionWindow : public platform::Window {
  public:
   static constexpr unsigned kTimeoutTimer = 2;
@@ -69,16 +72,21 @@ class SessionRig {
   // Mail on, with the server setting and the start mail text.
   void SetMail(const std::string& server, const std::string& text);
 
-  // A manual transfer's start (kind 1), or a start of the given kind.
+  // A manual transfer's start (kind 1), or a start of the given kind, with
+  // settings as they are now.
   void Start(int kind = 1);
   // Processes messages until the run is idle again; false when it is still busy.
   bool WaitUntilIdle(int timeoutMs = 30000);
+  // The run's steps.
+  FtpSession& Ftp() { return run.StepOf<FtpSession>(); }
+  SmtpSession& Smtp() { return run.StepOf<SmtpSession>(); }
+  UrlSession& Url() { return run.StepOf<UrlSession>(); }
 
   CurrentDirectory cwd;
   MainSettings settings;
   SessionWindow window;
   RecordingHost host{window};
-  TransferRun run{host, settings};
+  TransferRun run{host};
 };
 
 }  // namespace tests

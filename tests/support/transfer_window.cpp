@@ -48,7 +48,7 @@ void TransferWindow::SetMail(const std::string& server, const std::string& text)
 void TransferWindow::PressTransfer() { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0); }
 
 bool TransferWindow::WaitUntilIdle(int timeoutMs) {
-  return WaitFor([] { return g_bTransferBusy == 0; }, timeoutMs);
+  return WaitFor([this] { return !dlg.Run().TransferBusy(); }, timeoutMs);
 }
 
 std::string TransferWindow::Status() const {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "notify/session/ftp_session.h"
+#include "notify/session/smtp_session.h"
 #include "support/fake_adapters.h"
 #include "support/temp_dir.h"
 #include "support/when_blocking.h"
@@ -41,6 +43,10 @@ class TransferWindow {
   std::string Status() const;
   std::string Log() const { return dlg.m_strLog; }
   std::string ButtonText() const;
+  // The window's run and its steps.
+  TransferRun& Run() { return dlg.Run(); }
+  FtpSession& Ftp() { return dlg.Run().StepOf<FtpSession>(); }
+  SmtpSession& Smtp() { return dlg.Run().StepOf<SmtpSession>(); }
 
   CurrentDirectory cwd;
   FakeAdapters adapters{{kAddress}};

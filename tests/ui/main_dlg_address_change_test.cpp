@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/profile.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
@@ -93,7 +93,7 @@ class ChangeWindow {
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), BN_CLICKED), 0);
   }
   bool WaitUntilIdle() {
-    return tests::WaitFor([] { return g_bTransferBusy == 0; }, 30000);
+    return tests::WaitFor([this] { return !dlg->Run().TransferBusy(); }, 30000);
   }
   std::unique_ptr<CMainDlg> dlg;
 };
@@ -167,7 +167,7 @@ TEST_F(AddressChangeWindow, AReturnToThePublishedAddressGivesNoRun) {
   SetAddress("192.0.2.2");
   Work(3 * kSettleMs);
   EXPECT_EQ(Uploads(server), 0);
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(w.dlg->Run().TransferBusy());
 }
 
 TEST_F(AddressChangeWindow, ARestartDoesNotPublishAnUnchangedAddressAgain) {
@@ -195,12 +195,12 @@ TEST_F(AddressChangeWindow, AChangeDuringABusyRunWaitsForItsEnd) {
   ChangeWindow w("127.0.0.1:" + std::to_string(silent.port()));
   Work(300);
   w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0);
-  ASSERT_EQ(g_bTransferBusy, 1);
+  ASSERT_TRUE(w.dlg->Run().TransferBusy());
   w.Set(1007, server.address());  // the next run goes to the real server
 
   SetAddress("192.0.2.7");
   Work(3 * kSettleMs);
-  EXPECT_EQ(g_bTransferBusy, 1);
+  EXPECT_TRUE(w.dlg->Run().TransferBusy());
   EXPECT_EQ(Uploads(server), 0);
 
   w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0);  // the cancel
@@ -235,7 +235,7 @@ TEST_F(AddressChangeWindow, AFailedUploadIsTriedAgainLaterAndTheTriesEndWithASuc
     if (minutes == 2) w.Set(1007, server.address());  // the server is back
     w.dlg->SendMessage(WM_TIMER, TIMER_ADDRESS_DUE, 0);  // the time has come
     // A try against the real server may be over before the wait first looks.
-    ASSERT_TRUE(tests::WaitFor([&] { return g_bTransferBusy == 1 || Uploads(server) > 0; })) << "the next try started";
+    ASSERT_TRUE(tests::WaitFor([&] { return w.dlg->Run().TransferBusy() || Uploads(server) > 0; })) << "the next try started";
   }
   ASSERT_TRUE(PublishedOnce(w, server));
   Work(200);

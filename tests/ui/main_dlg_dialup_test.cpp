@@ -15,7 +15,7 @@
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "dialup/dialup.h"
 #include "net/net_conn.h"
 #include "platform/remote_access.h"
@@ -90,8 +90,6 @@ class RecordingDlg : public CMainDlg {
 
 void ResetState() {
   g_bRasConnected = 0;
-  g_bDialForTransfer = 0;
-  g_bTransferBusy = 0;
   g_Dialup.m_hConn = 0;
   g_nDialupAdapterNo = 0;
   g_nAdapterNo = 0;
@@ -125,19 +123,18 @@ class Window {
 
   // A start notification that waits for its dial, as the minute tick leaves it.
   void WaitingStart() {
-    g_bTransferBusy = 1;
-    g_bDialForTransfer = 1;
-    dlg->GetDlgItem(kTransferButton).SetText(Sjis("転送ｷｬﾝｾﾙ"));
+    dlg->Run().BeginRun(1);
+    dlg->Run().WaitForDial();
     dlg->GetDlgItem(kTransferButton).Enable(false);
   }
   void ExpectReleased() const {
-    EXPECT_EQ(g_bDialForTransfer, 0);
+    EXPECT_FALSE(dlg->Run().WaitsForDial());
     EXPECT_TRUE(dlg->GetDlgItem(kTransferButton).IsEnabled());
   }
   // The waiting start ended as a failed run, the log saying why.
   void ExpectStartFailed(const std::string& reason) const {
     ExpectReleased();
-    EXPECT_EQ(g_bTransferBusy, 0);
+    EXPECT_FALSE(dlg->Run().TransferBusy());
     EXPECT_EQ(dlg->GetDlgItem(kTransferButton).GetText(), Sjis("手動転送"));
     EXPECT_NE(Log().find(std::string(kStartNotSent) + " (" + reason), std::string::npos) << Log();
   }
@@ -292,7 +289,7 @@ TEST(DialupControl, ASuccessfulDialShowsItsProgressAndHangsUpOnTheNextPress) {
   EXPECT_EQ(w.Button().GetText(), Sjis("RAS切断"));
   EXPECT_FALSE(w.Button().IsEnabled());
   EXPECT_EQ(g_bRasConnected, 1);
-  EXPECT_EQ(g_bDialForTransfer, 1);  // still waiting
+  EXPECT_TRUE(w.dlg->Run().WaitsForDial());  // still waiting
 
   ASSERT_TRUE(w.WaitForEvent(kConnected));
   EXPECT_EQ(w.dlg->Words(),
@@ -418,8 +415,8 @@ TEST(DialupControl, HangingUpWhileAStartWaitsEndsTheStartAsCancelled) {
 
   w.Command(ID_MENU_HANGUP);
   EXPECT_EQ(w.Word(), Sjis("転送ｷｬﾝｾﾙ"));
-  EXPECT_EQ(g_bDialForTransfer, 0);
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(w.dlg->Run().WaitsForDial());
+  EXPECT_FALSE(w.dlg->Run().TransferBusy());
   EXPECT_EQ(w.dlg->GetDlgItem(kTransferButton).GetText(), Sjis("手動転送"));
   EXPECT_TRUE(w.dlg->GetDlgItem(kTransferButton).IsEnabled());
   EXPECT_EQ(g_bRasConnected, 0);
@@ -433,7 +430,7 @@ TEST(DialupControl, HangingUpWhileAStartWaitsEndsTheStartAsCancelled) {
   w.Command(kDialButton);
   ASSERT_TRUE(w.WaitForEvent(kConnected));
   EXPECT_EQ(w.Word(), Sjis("接続成功"));
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(w.dlg->Run().TransferBusy());
 }
 
 // The popup's cancel while a start waits for its dial: the start no longer
@@ -449,13 +446,13 @@ TEST(DialupControl, CancellingAStartThatWaitsForItsDialReleasesIt) {
 
   w.Command(ID_MENU_CANCEL);
   EXPECT_EQ(w.Word(), Sjis("転送ｷｬﾝｾﾙ"));
-  EXPECT_EQ(g_bDialForTransfer, 0);
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(w.dlg->Run().WaitsForDial());
+  EXPECT_FALSE(w.dlg->Run().TransferBusy());
   EXPECT_TRUE(w.dlg->GetDlgItem(kTransferButton).IsEnabled());
   w.dlg->GetDlgItem(1001).SetCheck(1);  // mail on, no mail text: a run would end with "ファイル無"
   ASSERT_TRUE(w.WaitForEvent(kConnected));
   EXPECT_EQ(w.Word(), Sjis("接続成功"));
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(w.dlg->Run().TransferBusy());
 }
 
 TEST(DialupControl, TheWindowOpensAndRunsWhileThePhonebookIsRead) {

@@ -10,7 +10,7 @@
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "net/net_conn.h"
 #include "platform/app_name.h"
 #include "platform/text.h"
@@ -81,30 +81,38 @@ TEST(MainDlgRouting, MessagesForNobodyChangeNothing) {
     EXPECT_EQ(dlg.GetDlgItem(1048).GetText(), "before") << what;
     EXPECT_EQ(dlg.GetDlgItem(1021).GetText(), log) << what;
     EXPECT_EQ(dlg.GetDlgItem(1018).GetText(), Sjis("手動転送")) << what;
-    EXPECT_EQ(g_bTransferBusy, 0) << what;
+    EXPECT_FALSE(dlg.Run().TransferBusy()) << what;
     EXPECT_TRUE(dlg.IsWindowVisible()) << what;
   };
 
+  // The server connection's messages reach the run's own window.
+  platform::Window& runWindow = *g_ServerConn.m_hWndOwner;
+  ASSERT_NE(&runWindow, &dlg);
   g_hLookupLocal = 11;
-  g_hLookupFtp = 12;
-  g_hLookupSmtp = 13;
-  dlg.SendMessage(WM_HOST_RESOLVED, 99, 0);
+  for (platform::Window* window : {static_cast<platform::Window*>(&dlg), &runWindow}) {
+    window->SendMessage(WM_HOST_RESOLVED, 99, 0);
+    window->SendMessage(WM_HOST_RESOLVED, 0, 0);
+  }
   unchanged("unknown lookup handle");
-  dlg.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdConnect);
-  dlg.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdWrite);
-  dlg.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdRead);  // no session owns the connection
+  runWindow.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdConnect);
+  runWindow.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdWrite);
+  runWindow.SendMessage(WM_SOCKET_EVENT, 5, platform::kFdRead);  // no session owns the connection
   unchanged("socket events");
   dlg.SendMessage(WM_TIMER, 7, 0);
   unchanged("unknown timer");
   dlg.SendMessage(WM_TRAY_NOTIFY, 1, 0x201);  // a single click
   unchanged("single click on the icon");
-  g_bTransferBusy = 1;
+  // A run in progress (begun, waiting for its dial): the popup's transfer
+  // starts no other.
+  dlg.Run().BeginRun(1);
+  dlg.Run().WaitForDial();
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_TRANSFER, 0), 0);
-  EXPECT_EQ(g_bTransferBusy, 1);
-  g_bTransferBusy = 0;
+  EXPECT_TRUE(dlg.Run().WaitsForDial());
+  dlg.Run().Abandon();
+  dlg.GetDlgItem(1018).SetText(Sjis("手動転送"));
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_MENU_CANCEL, 0), 0);
   unchanged("cancel while idle");
-  g_hLookupLocal = g_hLookupFtp = g_hLookupSmtp = 0;
+  g_hLookupLocal = 0;
 }
 
 TEST(MainDlgRouting, TheMinuteTimerRunsFromTheStart) {

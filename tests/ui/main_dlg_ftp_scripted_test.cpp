@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"
 #include "support/modal.h"
@@ -159,12 +159,12 @@ TEST(FtpStall, TheCancelButtonEndsTheWaitAndTheMailSessionStillRuns) {
   ASSERT_TRUE(tests::WaitFor([&] { return cancelled && !platform::WSAIsBlocking(); }, 30000));
   EXPECT_EQ(Count(run.w.Log(), "200 Port command successful\r\nBrockin call canceled!!\r\nFTP conection canceled!!\r\n"), 1)
       << run.w.Log();
-  EXPECT_EQ(g_bFtpActive, 0);
-  EXPECT_EQ(g_bTransferBusy, 1);  // the run goes on with the mail session
+  EXPECT_FALSE(run.w.Ftp().Active());
+  EXPECT_TRUE(run.w.Smtp().Active());  // the run goes on with the mail session
   EXPECT_NE(run.w.Status(), "転送ｷｬﾝｾﾙ");
   // Cancelling that as well ends the run as cancelled.
   run.w.PressTransfer();
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(run.w.Run().TransferBusy());
   EXPECT_EQ(run.w.Status(), "転送ｷｬﾝｾﾙ");
   EXPECT_EQ(run.server.Transcript().back(), "end");
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "support/temp_dir.h"
 #include "ui/main_dlg.h"
 
@@ -63,10 +63,11 @@ TEST(MainDlgOptions, TransferButtonNeedsFtpOrMailUnlessARunIsBusy) {
   Click(dlg, 1001, 1);
   EXPECT_TRUE(dlg.GetDlgItem(1018).IsEnabled());
   // While a run is busy 1018 is its cancel button: the options leave it alone.
-  g_bTransferBusy = 1;
+  dlg.Run().BeginRun(1);
+  dlg.Run().WaitForDial();  // busy, without a step
   Click(dlg, 1001, 0);
   EXPECT_TRUE(dlg.GetDlgItem(1018).IsEnabled());
-  g_bTransferBusy = 0;
+  dlg.Run().Abandon();
 }
 
 }  // namespace

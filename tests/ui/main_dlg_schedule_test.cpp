@@ -12,7 +12,7 @@
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/remote_access.h"
 #include "platform/sound.h"
 #include "platform/text.h"
@@ -42,10 +42,8 @@ class MainDlgSchedule : public ::testing::Test {
     window.reset();
     ResetRunState();
   }
-  static void ResetRunState() {
-    g_nNotifyKind = 0;
-    g_bTransferBusy = 0;
-    g_bDialForTransfer = 0;
+  void ResetRunState() {
+    if (window) window->Run().Abandon();
     g_bRasConnected = 0;
   }
 
@@ -153,7 +151,7 @@ TEST_F(MainDlgSchedule, TheStartNotificationUsesTheTimesTypedIntoTheWindow) {
   dlg().GetDlgItem(1019).SetText("06");
   dlg().GetDlgItem(1020).SetText("15");
   Tick();
-  EXPECT_EQ(g_nNotifyKind, 1);
+  EXPECT_EQ(dlg().Run().NotifyKind(), 1);
   EXPECT_TRUE(dlg().GetDlgItem(1018).IsEnabled());
 
   // With the timer option off nothing is notified.
@@ -163,7 +161,7 @@ TEST_F(MainDlgSchedule, TheStartNotificationUsesTheTimesTypedIntoTheWindow) {
   dlg().GetDlgItem(1020).SetText("16");
   clock.Advance(60);
   Tick();
-  EXPECT_EQ(g_nNotifyKind, 0);
+  EXPECT_EQ(dlg().Run().NotifyKind(), 0);
 }
 
 TEST_F(MainDlgSchedule, AStartThatDialsFirstLeavesTheEndOfTheSameMinuteAlone) {
@@ -171,8 +169,8 @@ TEST_F(MainDlgSchedule, AStartThatDialsFirstLeavesTheEndOfTheSameMinuteAlone) {
   Open("[Others Option]\r\nTimer Check=1\r\nRAS Check=1\r\nTime hour=8\r\nTime minute=0\r\n"
        "Time hour2=8\r\nTime minute2=0\r\n");
   Tick();
-  EXPECT_EQ(g_nNotifyKind, 1);   // no end notification over it
-  EXPECT_EQ(g_bTransferBusy, 1);  // the run stays started until the dial's outcome or a cancel
+  EXPECT_EQ(dlg().Run().NotifyKind(), 1);   // no end notification over it
+  EXPECT_TRUE(dlg().Run().WaitsForDial());  // the run stays started until the dial's outcome or a cancel
   EXPECT_EQ(dlg().GetDlgItem(1021).GetText(), "");  // the end was not looked at, not even skipped
 }
 
@@ -187,8 +185,8 @@ TEST_F(MainDlgSchedule, AStartWhoseDialFailsEndsSoThatTheEndAndTheNextDayRun) {
   ASSERT_TRUE(tests::WaitFor([&] { return dlg().GetDlgItem(1045).GetCount() > 0; }, 10000));
   Tick();
   EXPECT_FALSE(dlg().GetDlgItem(1018).IsEnabled());  // waiting for the dial
-  ASSERT_TRUE(tests::WaitFor([] { return g_bTransferBusy == 0; }, 10000));
-  EXPECT_EQ(g_bDialForTransfer, 0);
+  ASSERT_TRUE(tests::WaitFor([&] { return !dlg().Run().TransferBusy(); }, 10000));
+  EXPECT_FALSE(dlg().Run().WaitsForDial());
   EXPECT_EQ(dlg().GetDlgItem(1018).GetText(), Sjis("手動転送"));
   EXPECT_TRUE(dlg().GetDlgItem(1018).IsEnabled());
   const std::string log = dlg().GetDlgItem(1021).GetText();
@@ -203,11 +201,11 @@ TEST_F(MainDlgSchedule, AStartWhoseDialFailsEndsSoThatTheEndAndTheNextDayRun) {
   // The end notification runs at its time, and so does the next day's start.
   clock.Advance(5 * 60);
   Tick();
-  EXPECT_EQ(g_nNotifyKind, 2);
+  EXPECT_EQ(dlg().Run().NotifyKind(), 2);
   nmcli.SetActivation({"connected"});
   clock.Advance(24 * 3600 - 5 * 60);
   Tick();
-  EXPECT_EQ(g_nNotifyKind, 1);
+  EXPECT_EQ(dlg().Run().NotifyKind(), 1);
   EXPECT_TRUE(tests::WaitFor([&] { return nmcli.CountCalls("--wait 90 connection up uuid u1") == 2; }, 10000));
   EXPECT_TRUE(tests::WaitFor([&] { return dlg().GetDlgItem(1018).IsEnabled(); }, 10000));  // the dial connected
   EXPECT_EQ(dlg().GetDlgItem(1021).GetText().find("skipped"), std::string::npos);
@@ -216,10 +214,10 @@ TEST_F(MainDlgSchedule, AStartWhoseDialFailsEndsSoThatTheEndAndTheNextDayRun) {
 TEST_F(MainDlgSchedule, ANotificationDueWhileARunIsBusyIsSkippedAndLogged) {
   tests::FakeClock clock(18, 0, 10);
   Open("[Others Option]\r\nTimer Check=1\r\nTime hour2=18\r\nTime minute2=0\r\n");
-  g_nNotifyKind = 1;
-  g_bTransferBusy = 1;
+  dlg().Run().BeginRun(1);
+  dlg().Run().WaitForDial();  // busy, without a step
   Tick();
-  EXPECT_EQ(g_nNotifyKind, 1);
+  EXPECT_EQ(dlg().Run().NotifyKind(), 1);
   EXPECT_EQ(dlg().GetDlgItem(1021).GetText(), schedule::kEndSkippedLine);
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
@@ -100,7 +100,7 @@ TEST(SmtpDialogue, ReadsTheRecipientListAfreshAtEveryRecipient) {
   ScriptedMail run("smtp_slow_rcpt", "a@example.jp\r\n");
   run.w.PressTransfer();
   // While the first "rcpt to:" waits for its reply, the list grows by one.
-  ASSERT_TRUE(tests::WaitFor([] { return g_nItemIndex == 1; }, 10000));
+  ASSERT_TRUE(tests::WaitFor([&] { return run.w.Smtp().ItemIndex() == 1; }, 10000));
   tests::WriteFile(run.w.cwd.file("MAIL.LST"), "a@example.jp\r\nb@example.jp\r\n");
   ASSERT_TRUE(run.w.WaitUntilIdle());
   EXPECT_EQ(run.w.Status(), "転送成功");

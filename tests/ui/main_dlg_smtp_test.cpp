@@ -143,11 +143,11 @@ TEST(SmtpMail, TheLogEditCatchesUpWithEveryReplyLine) {
   MailRun run("a@example.jp\r\nb@example.jp\r\nc@example.jp\r\n", Sjis("本文\r\n"));
   run.w.PressTransfer();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (g_bTransferBusy != 0 && std::chrono::steady_clock::now() < deadline) {
+  while (run.w.Run().TransferBusy() && std::chrono::steady_clock::now() < deadline) {
     tests::WaitFor([] { return false; }, 1);  // a moment of messages
     run.w.dlg.UpdateData(TRUE);
   }
-  ASSERT_EQ(g_bTransferBusy, 0);
+  ASSERT_FALSE(run.w.Run().TransferBusy());
   EXPECT_EQ(run.w.Status(), "転送成功");
   // greeting, "helo", "mail from:", three "rcpt to:", "data", the mail, "quit".
   EXPECT_EQ(ReplyCodes(LogLines(run.w.Log()), 1), (Lines{"220", "250", "250", "250", "250", "250", "354", "250", "221"}))

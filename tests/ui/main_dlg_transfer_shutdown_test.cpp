@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/text.h"
 #include "support/ftp_server.h"
 #include "support/private_bus.h"
@@ -38,9 +38,7 @@ class TransferShutdown : public ::testing::Test {
     w.SetText(1014, "end.html");
     w.SetText(1010, "end.html");
     w.dlg.UpdateData(TRUE);
-    g_nNotifyKind = kind;
-    g_bTransferBusy = 1;
-    w.dlg.GetDlgItem(1018).SetText(Sjis("転送ｷｬﾝｾﾙ"));
+    w.Run().BeginRun(kind);
     w.dlg.RunTransfer();
     ASSERT_TRUE(w.WaitUntilIdle());
     ASSERT_EQ(w.Status(), "転送成功");
@@ -79,7 +77,7 @@ TEST_F(TransferShutdown, ARefusalIsLoggedAndTheProgramGoesOn) {
   EXPECT_NE(log.find("Shutdown refused!! "), std::string::npos) << log;
   EXPECT_NE(log.find("Not allowed."), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(w.Run().TransferBusy());
 }
 
 }  // namespace

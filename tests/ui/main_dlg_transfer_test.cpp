@@ -16,7 +16,7 @@
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "net/net_conn.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
@@ -38,9 +38,7 @@ std::string OwnHostName() { return QSysInfo::machineHostName().toStdString(); }
 // A run started as the scheduler starts one: kind, busy flag and the cancel
 // text on button 1018, then RunTransfer with the members as they are.
 void StartAsScheduled(TransferWindow& w, int kind) {
-  g_nNotifyKind = kind;
-  g_bTransferBusy = 1;
-  w.dlg.GetDlgItem(1018).SetText(Sjis("転送ｷｬﾝｾﾙ"));
+  w.Run().BeginRun(kind);
   w.dlg.RunTransfer();
 }
 
@@ -48,7 +46,7 @@ TEST(TransferRun, WithBothOptionsOffEndsAtOnceAndKeepsTheLog) {
   TransferWindow w;
   w.dlg.AppendLog("earlier run\r\n");
   StartAsScheduled(w, 1);
-  EXPECT_EQ(g_bTransferBusy, 0);
+  EXPECT_FALSE(w.Run().TransferBusy());
   EXPECT_EQ(w.ButtonText(), "手動転送");
   EXPECT_EQ(w.Log(), "earlier run\r\n");
   EXPECT_EQ(w.Status(), "");
@@ -65,8 +63,8 @@ TEST(TransferRun, RefusesToPublishALoopbackOrPlaceholderAddress) {
     StartAsScheduled(w, 1);
     EXPECT_EQ(w.Status(), "IPｱﾄﾞﾚｽ不正");
     EXPECT_EQ(w.ButtonText(), "手動転送");
-    EXPECT_EQ(g_bTransferBusy, 0);
-    EXPECT_EQ(g_bFtpActive, 0);
+    EXPECT_FALSE(w.Run().TransferBusy());
+    EXPECT_FALSE(w.Ftp().Active());
     EXPECT_EQ(g_ServerConn.m_sockCtrl, platform::INVALID_SOCKET);
     EXPECT_EQ(w.Log(), "earlier run\r\n");
   }
@@ -97,7 +95,7 @@ TEST(TransferRun, WithoutFilesOfItsKindEndsWithFileMissing) {
     w.PressTransfer();
     EXPECT_EQ(w.Status(), "ファイル無");
     EXPECT_EQ(w.ButtonText(), "手動転送");
-    EXPECT_EQ(g_bTransferBusy, 0);
+    EXPECT_FALSE(w.Run().TransferBusy());
     EXPECT_EQ(w.Log(), "");  // emptied before the files are looked at
   }
 }
@@ -111,8 +109,8 @@ TEST(TransferRun, WithNoStartListOnlyTheMailSessionRuns) {
   w.SetMail(mailServer.address(), "mail.txt");
   w.PressTransfer();
   tests::WaitFor([] { return false; }, 200);
-  EXPECT_EQ(g_bFtpActive, 0);
-  EXPECT_EQ(g_bTransferBusy, 1);  // the mail session has the run
+  EXPECT_FALSE(w.Ftp().Active());
+  EXPECT_TRUE(w.Run().TransferBusy());  // the mail session has the run
   EXPECT_EQ(w.Log().find("FTP"), std::string::npos) << w.Log();
   EXPECT_TRUE(server.Commands().empty());
   w.PressTransfer();  // cancelled: a failed run with FTP on names the missing list
@@ -157,14 +155,13 @@ TEST(TransferRun, ShowsTheResultWordOfTheFlags) {
     w.dlg.m_bFtp = c.ftp ? 1 : 0;
     w.dlg.m_bMail = c.mail ? 1 : 0;
     w.dlg.GetDlgItem(1048).SetText("before");
-    w.dlg.GetDlgItem(1018).SetText(Sjis("転送ｷｬﾝｾﾙ"));
-    g_nNotifyKind = c.kind;
-    g_bTransferBusy = 1;
-    g_nResultFlags = c.flags;
+    w.Run().BeginRun(c.kind);
+    w.Run().Adopt(w.dlg);
+    w.Run().Gather(c.flags);
     w.dlg.ShowRunResult();
     EXPECT_EQ(w.Status(), c.word);
-    EXPECT_EQ(g_nResultFlags, 0);
-    EXPECT_EQ(g_bTransferBusy, 0);
+    EXPECT_EQ(w.Run().ResultFlags(), 0);
+    EXPECT_FALSE(w.Run().TransferBusy());
     EXPECT_EQ(w.ButtonText(), "手動転送");
   }
 }
@@ -178,7 +175,7 @@ TEST(TransferRun, AnFtpServerThatIsNotFoundEndsTheRun) {
   EXPECT_EQ(w.Status(), "FTPｱﾄﾞﾚｽ不正");
   EXPECT_EQ(w.Log(), "Warning!!! Can't find FTP sever.\r\nCheck FTP server address or DNS server!!\r\n");
   EXPECT_FALSE(w.dlg.IsTimerRunning(TIMER_TRANSFER_TIMEOUT));
-  EXPECT_EQ(g_bFtpActive, 0);
+  EXPECT_FALSE(w.Ftp().Active());
 }
 
 TEST(TransferRun, AnSmtpServerThatIsNotFoundEndsTheRunWithWhatWentBefore) {
@@ -193,17 +190,17 @@ TEST(TransferRun, AnSmtpServerThatIsNotFoundEndsTheRunWithWhatWentBefore) {
     w.SetMail(OwnHostName(), "mail.txt");
     w.dlg.UpdateData(TRUE);
     tests::FakeAdapters broken{tests::FakeAdapters::Unreadable{}};
-    // The mail session waiting for its server's lookup.
-    g_bTransferBusy = 1;
-    g_nResultFlags = c.before;
-    g_bSmtpActive = 1;
-    w.dlg.SetTimer(TIMER_TRANSFER_TIMEOUT, 60000);
-    g_hLookupSmtp = g_ServerConn.Lookup(OwnHostName());
-    ASSERT_NE(g_hLookupSmtp, 0u);
+    // The mail session waiting for its server's lookup, with what the run
+    // gathered before it.
+    w.Run().BeginRun(1);
+    w.Run().Adopt(w.dlg);
+    w.Run().Gather(c.before);
+    ASSERT_TRUE(w.Smtp().Start());
+    ASSERT_NE(w.Smtp().Lookup(), 0u);
     ASSERT_TRUE(w.WaitUntilIdle());
     EXPECT_EQ(w.Status(), c.word);
     EXPECT_EQ(w.Log(), "Warning!!! Can't find SMTP sever.\r\nCheck SMTP server address or DNS server!!\r\n");
-    EXPECT_EQ(g_bSmtpActive, 0);
+    EXPECT_FALSE(w.Smtp().Active());
     EXPECT_FALSE(w.dlg.IsTimerRunning(TIMER_TRANSFER_TIMEOUT));
   }
 }
@@ -214,7 +211,7 @@ TEST(TransferRun, ALookupThatCompletesAfterTheCancelOpensNothing) {
   w.SetFtp(OwnHostName() + ":" + std::to_string(listener.port()), "a.html");
   w.adapters.Set({"127.0.0.1"});  // the own name now resolves to the listener's address
   w.PressTransfer();
-  ASSERT_NE(g_hLookupFtp, 0u);
+  ASSERT_NE(w.Ftp().Lookup(), 0u);
   w.PressTransfer();  // cancelled before the lookup completes
   EXPECT_EQ(w.Status(), "転送ｷｬﾝｾﾙ");
   tests::WaitFor([] { return false; }, 300);  // the completion arrives

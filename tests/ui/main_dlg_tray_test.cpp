@@ -13,7 +13,7 @@
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
 #include "dialup/dialup.h"
-#include "notify/transfer_run.h"
+#include "notify/run/transfer_run.h"
 #include "platform/remote_access.h"
 #include "platform/text.h"
 #include "platform/tray.h"
@@ -58,7 +58,11 @@ TEST(TrayMenu, OffersWhatTheStateAllows) {
   CMainDlg dlg;
   dlg.Create();
   for (const Case& c : cases) {
-    g_bTransferBusy = c.busy;
+    dlg.Run().Abandon();
+    if (c.busy == 1) {
+      dlg.Run().BeginRun(1);
+      dlg.Run().WaitForDial();  // busy, without a step
+    }
     g_bRasConnected = c.connected;
     dlg.m_bFtp = c.ftp;
     dlg.m_bMail = 0;
@@ -66,7 +70,7 @@ TEST(TrayMenu, OffersWhatTheStateAllows) {
     for (const char* item : c.items) expected.push_back(Sjis(item));
     EXPECT_EQ(MenuItems(dlg), expected) << c.busy << c.connected << c.ftp;
   }
-  g_bTransferBusy = 0;
+  dlg.Run().Abandon();
   g_bRasConnected = 0;
 }
 

@@ -1,3 +1,0 @@
-#include "notify/template_values.h"
-
-std::string MemoryText(std::uint64_t bytes) { return std::to_string(bytes >> 20) + "MB"; }
