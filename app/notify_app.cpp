@@ -27,7 +27,7 @@ int CNotifyApp::InitInstance() {
   // write is a new user's, with the defaults that suit one.
   const bool newSettingsFile = !settings::SettingsFileExists();
   CMainDlg dlg;
-  if (newSettingsFile) settings::ApplyNewFileDefaults(dlg);
+  if (newSettingsFile) settings::ApplyNewFileDefaults(dlg.m_settings);
   m_pMainWnd = &dlg;
   dlg.SetMainWindow();
   ResidentTransfer transfers(dlg);

@@ -1,5 +1,5 @@
-// The main window's settings members, exchanged with its controls and stored in
-// the settings file. CMainDlg derives from this, so the members are its own.
+// The settings that the main window shows (exchanged with its controls) and the
+// settings file stores: a value, which a run copies at its start.
 #pragma once
 
 #include <string>

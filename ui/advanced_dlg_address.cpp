@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "notify/address/public_address.h"
-#include "notify/session/server_address.h"
+#include "notify/text/server_address.h"
 #include "platform/text.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"

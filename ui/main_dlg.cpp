@@ -22,7 +22,7 @@ using platform::text::Sjis;
 CMainDlg::CMainDlg() : Dialog(IDD) {
   CreateRun();
   StartSockets();  // the sockets service first
-  settings::LoadSettings(*this);
+  settings::LoadSettings(m_settings);
 
   SetMessageMap({
       OnMessage(WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return DefWindowProc(WM_SYSCOMMAND, w, l); }),
@@ -67,30 +67,30 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
 }
 
 void CMainDlg::DoDataExchange(DataExchange& dx) {
-  DDX_Check(dx, IDC_FTP_CHECK, m_bFtp);
-  DDX_Check(dx, IDC_MAIL_CHECK, m_bMail);
-  DDX_Text(dx, IDC_FTP_ACCOUNT, m_strFtpAccount);
-  DDX_Text(dx, IDC_RECIPIENT_EDIT, m_strRecipient);
-  DDX_Text(dx, IDC_FTP_PASSWORD, m_strFtpPassword);
-  DDX_Text(dx, IDC_FTP_SERVER, m_strFtpServer);
-  DDX_LBString(dx, IDC_RECIPIENT_LIST, m_strRecipientSel);
-  DDX_Check(dx, IDC_TASKTRAY_CHECK, m_bTasktray);
-  DDX_Check(dx, IDC_TIMER_CHECK, m_bTimer);
-  DDX_Text(dx, IDC_START_HOUR, m_strStartHour);
-  DDX_Text(dx, IDC_START_HTML, m_strStartHtml);
-  DDX_Text(dx, IDC_START_MINUTE, m_strStartMinute);
-  DDX_Text(dx, IDC_FTP_DIR, m_strFtpDir);
-  DDX_Text(dx, IDC_START_TEXT, m_strStartText);
+  DDX_Check(dx, IDC_FTP_CHECK, m_settings.m_bFtp);
+  DDX_Check(dx, IDC_MAIL_CHECK, m_settings.m_bMail);
+  DDX_Text(dx, IDC_FTP_ACCOUNT, m_settings.m_strFtpAccount);
+  DDX_Text(dx, IDC_RECIPIENT_EDIT, m_settings.m_strRecipient);
+  DDX_Text(dx, IDC_FTP_PASSWORD, m_settings.m_strFtpPassword);
+  DDX_Text(dx, IDC_FTP_SERVER, m_settings.m_strFtpServer);
+  DDX_LBString(dx, IDC_RECIPIENT_LIST, m_settings.m_strRecipientSel);
+  DDX_Check(dx, IDC_TASKTRAY_CHECK, m_settings.m_bTasktray);
+  DDX_Check(dx, IDC_TIMER_CHECK, m_settings.m_bTimer);
+  DDX_Text(dx, IDC_START_HOUR, m_settings.m_strStartHour);
+  DDX_Text(dx, IDC_START_HTML, m_settings.m_strStartHtml);
+  DDX_Text(dx, IDC_START_MINUTE, m_settings.m_strStartMinute);
+  DDX_Text(dx, IDC_FTP_DIR, m_settings.m_strFtpDir);
+  DDX_Text(dx, IDC_START_TEXT, m_settings.m_strStartText);
   FlushLog();  // the edit holds the whole log before it is exchanged
-  DDX_Text(dx, IDC_LOG, m_strLog);
-  DDX_Text(dx, IDC_SMTP_SERVER, m_strSmtpServer);
-  DDX_Text(dx, IDC_END_HTML, m_strEndHtml);
-  DDX_Text(dx, IDC_END_MINUTE, m_strEndMinute);
-  DDX_Text(dx, IDC_END_TEXT, m_strEndText);
-  DDX_Text(dx, IDC_END_HOUR, m_strEndHour);
-  DDX_CBString(dx, IDC_ADDRESS_LIST, m_strAddress);
-  DDX_CBString(dx, IDC_DIALUP_LIST, m_strRasEntry);
-  DDX_Check(dx, IDC_RAS_TIMER_CHECK, m_bRasTimer);
+  DDX_Text(dx, IDC_LOG, m_settings.m_strLog);
+  DDX_Text(dx, IDC_SMTP_SERVER, m_settings.m_strSmtpServer);
+  DDX_Text(dx, IDC_END_HTML, m_settings.m_strEndHtml);
+  DDX_Text(dx, IDC_END_MINUTE, m_settings.m_strEndMinute);
+  DDX_Text(dx, IDC_END_TEXT, m_settings.m_strEndText);
+  DDX_Text(dx, IDC_END_HOUR, m_settings.m_strEndHour);
+  DDX_CBString(dx, IDC_ADDRESS_LIST, m_settings.m_strAddress);
+  DDX_CBString(dx, IDC_DIALUP_LIST, m_settings.m_strRasEntry);
+  DDX_Check(dx, IDC_RAS_TIMER_CHECK, m_settings.m_bRasTimer);
 }
 
 bool CMainDlg::OnInitDialog() {
@@ -116,22 +116,22 @@ bool CMainDlg::OnInitDialog() {
   OnTasktrayCheck();
   PlaceWindow();
   ApplyChangeCheck();
-  if (m_nAddressSource == 1) LookUpPublicAddress(false);
-  if (!m_strPasswordProblem.empty() || !m_strMailPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
+  if (m_settings.m_nAddressSource == 1) LookUpPublicAddress(false);
+  if (!m_settings.m_strPasswordProblem.empty() || !m_settings.m_strMailPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);
   return true;
 }
 
 // One message for both passwords: they share the key, so they usually fail
 // together, for the same reason, which is then given once.
 std::string CMainDlg::UnreadPasswordMessage() const {
-  const bool ftp = !m_strPasswordProblem.empty();
-  const bool mail = !m_strMailPasswordProblem.empty();
+  const bool ftp = !m_settings.m_strPasswordProblem.empty();
+  const bool mail = !m_settings.m_strMailPasswordProblem.empty();
   std::string text = Sjis(ftp && mail ? "保存されている FTP パスワードとメール パスワードを読めません。\n"
                           : ftp       ? "保存されている FTP パスワードを読めません。\n"
                                       : "保存されているメール パスワードを読めません。\n");
-  if (ftp) text += m_strPasswordProblem;
-  if (mail && (!ftp || m_strMailPasswordProblem != m_strPasswordProblem)) {
-    text += (ftp ? "\n" : "") + m_strMailPasswordProblem;
+  if (ftp) text += m_settings.m_strPasswordProblem;
+  if (mail && (!ftp || m_settings.m_strMailPasswordProblem != m_settings.m_strPasswordProblem)) {
+    text += (ftp ? "\n" : "") + m_settings.m_strMailPasswordProblem;
   }
   return text + Sjis("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。");
 }
@@ -141,7 +141,7 @@ void CMainDlg::OnPhonebookRead() {
   ReadChosenEntry();
   // A connection to the chosen entry that is already up is the program's own.
   CDialup dialup;
-  if (FindActiveConnection(dialup, m_strRasEntry)) {
+  if (FindActiveConnection(dialup, m_settings.m_strRasEntry)) {
     g_bRasConnected = 1;
     GetDlgItem(IDC_DIAL).SetText(Sjis("RAS切断"));
     RefreshAddressList();
@@ -166,12 +166,12 @@ void CMainDlg::FillPhonebookList() {
 void CMainDlg::ReadChosenEntry() {
   Control list = GetDlgItem(IDC_DIALUP_LIST);
   const int sel = list.GetCurSel();
-  m_strRasEntry = sel < 0 ? std::string() : list.GetItemText(sel);
+  m_settings.m_strRasEntry = sel < 0 ? std::string() : list.GetItemText(sel);
 }
 
 // Says why the phonebook list holds "エラー", unless the log says so already.
 void CMainDlg::LogDialupFault() {
-  if (!m_strDialupFault.empty() && m_strLog.find(m_strDialupFault) == std::string::npos) AppendLog(m_strDialupFault);
+  if (!m_strDialupFault.empty() && m_settings.m_strLog.find(m_strDialupFault) == std::string::npos) AppendLog(m_strDialupFault);
 }
 
 void CMainDlg::OnSelChangeDialup() { g_nDialupAdapterNo = GetDlgItem(IDC_DIALUP_LIST).GetCurSel(); }
@@ -180,7 +180,7 @@ void CMainDlg::OnSelChangeDialup() { g_nDialupAdapterNo = GetDlgItem(IDC_DIALUP_
 void CMainDlg::OnOK() {}
 
 void CMainDlg::OnCancel() {
-  if (m_bTasktray == 1) {
+  if (m_settings.m_bTasktray == 1) {
     HideToTray();
     return;
   }
@@ -190,7 +190,7 @@ void CMainDlg::OnCancel() {
 }
 
 void CMainDlg::OnMenuExit() {
-  if (m_bTasktray == 1) DeleteTrayIcon();
+  if (m_settings.m_bTasktray == 1) DeleteTrayIcon();
   if (!SaveSettings() && !m_bSessionEnding) TellSaveFailed();
   StopSockets();
   // The framework's OK: the controls into the members once more, then the end.
@@ -214,5 +214,5 @@ void CMainDlg::OnDestroy() { RemoveProp(ApplicationName()); }
 bool CMainDlg::SaveSettings() {
   UpdateData(TRUE);
   RememberWindowRect();
-  return settings::WriteSettings(*this);
+  return settings::WriteSettings(m_settings);
 }

@@ -1,6 +1,6 @@
-// The main window (dialog template 102) and owner of the program's state: every
-// setting as a control bound to a member, the action buttons, the result line
-// and the log; its window procedure routes the program's own messages.
+// The main window (dialog template 102): the settings it holds, each shown in a
+// control bound to its member, the action buttons, the result line and the log;
+// its window procedure routes the program's own messages.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +22,15 @@ class AddressChangeWatch;
 extern int g_bCopyIpPending;  // copy the address once the address refresh has completed
 extern int g_bRasConnected;   // the program's dial-up connection is up or being dialled
 
-class CMainDlg : public platform::Dialog, public MainSettings {
+class CMainDlg : public platform::Dialog {
  public:
   enum { IDD = 102 };
   CMainDlg();
   ~CMainDlg() override;
+
+  // The settings the window shows: loaded at its start, exchanged with the
+  // controls by UpdateData, saved at the endings. A run takes a copy.
+  MainSettings m_settings;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

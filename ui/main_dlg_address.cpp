@@ -45,13 +45,13 @@ void CMainDlg::OnSelChangeAddress() { g_nAdapterNo = GetDlgItem(IDC_ADDRESS_LIST
 
 void CMainDlg::CopyAddressToClipboard() {
   UpdateData(TRUE);
-  platform::SetClipboardText(m_strAddress + "\r\n");
+  platform::SetClipboardText(m_settings.m_strAddress + "\r\n");
 }
 
 void CMainDlg::OnCopyAddress() {
   // The public address, when it is the published one, is found afresh and
   // copied when found; the list is refreshed all the same.
-  if (m_nAddressSource == 1) {
+  if (m_settings.m_nAddressSource == 1) {
     RefreshAddressList();
     LookUpPublicAddress(true);
     return;

@@ -29,8 +29,8 @@ namespace {
 // The IPv6 address a run would publish now, or what the run that ended
 // published: empty unless a start template uses it.
 std::string Ipv6ToPublish(CMainDlg& dlg, bool ofTheEndedRun) {
-  if (!StartTemplatesUseIpv6(dlg)) return {};
-  return ofTheEndedRun ? dlg.Run().RunIpv6Address() : TransferRun::PublishedIpv6Address(dlg);
+  if (!StartTemplatesUseIpv6(dlg.m_settings)) return {};
+  return ofTheEndedRun ? dlg.Run().RunIpv6Address() : TransferRun::PublishedIpv6Address(dlg.m_settings);
 }
 
 // The addresses a run would publish now.
@@ -40,7 +40,7 @@ class PublishedAddressSource : public schedule::AddressSource {
   void Read(Done done) override {
     pending_ = std::move(done);
     if (!PublicChosen()) return dlg_.RefreshAddressList();
-    lookup_.Start(dlg_, [this](const PublicAddressResult& r) { Answer(r.found ? r.address : std::string()); });
+    lookup_.Start(dlg_.m_settings, [this](const PublicAddressResult& r) { Answer(r.found ? r.address : std::string()); });
   }
   void Cancel() override {
     pending_ = nullptr;
@@ -53,7 +53,7 @@ class PublishedAddressSource : public schedule::AddressSource {
   }
 
  private:
-  bool PublicChosen() const { return dlg_.m_nAddressSource == 1; }
+  bool PublicChosen() const { return dlg_.m_settings.m_nAddressSource == 1; }
   void Answer(const std::string& address) {
     Done done = std::exchange(pending_, nullptr);
     if (!done) return;
@@ -89,7 +89,7 @@ class CMainDlg::AddressChange : public schedule::AddressChangeHost, public RunLi
 
   bool StartChangeRun(const std::string& reason) override {
     dlg_.UpdateData(TRUE);  // the list was just filled: the address is the new one
-    if (!SetUpToSend(dlg_)) return false;
+    if (!SetUpToSend(dlg_.m_settings)) return false;
     dlg_.Run().BeginRun(1);
     dlg_.Run().SetRunReason(reason);
     dlg_.RunTransfer();
@@ -132,21 +132,21 @@ schedule::AddressChangeWatch& CMainDlg::ChangeWatch() {
 void CMainDlg::ApplyChangeCheck() {
   schedule::AddressChangeWatch& watch = ChangeWatch();
   AddressChange& change = *m_addressChange;
-  if (m_bChangeCheck == 0) {
+  if (m_settings.m_bChangeCheck == 0) {
     watch.Stop();
     change.kernel.Stop();
     return;
   }
-  if (watch.Started() && change.interval == m_nChangeInterval && change.addressSource == m_nAddressSource) return;
+  if (watch.Started() && change.interval == m_settings.m_nChangeInterval && change.addressSource == m_settings.m_nAddressSource) return;
   if (!change.kernel.Running()) {
     std::string error;
     if (!change.kernel.Start(this, WM_ADDRESS_CHANGED, &error)) {
       AppendLog("Address changes cannot be watched: " + error + ".\r\n");
     }
   }
-  change.interval = m_nChangeInterval;
-  change.addressSource = m_nAddressSource;
-  watch.Start(watch.Started() ? watch.Published() : settings::ReadLastPublished(), m_nChangeInterval);
+  change.interval = m_settings.m_nChangeInterval;
+  change.addressSource = m_settings.m_nAddressSource;
+  watch.Start(watch.Started() ? watch.Published() : settings::ReadLastPublished(), m_settings.m_nChangeInterval);
 }
 
 void CMainDlg::OnAddressesChanged() {

@@ -20,12 +20,12 @@ void CMainDlg::OnVersionDialog() {
 // The dialog's OK puts the values into the members; they are saved with the
 // window's other settings, and the address-change watch follows them at once.
 void CMainDlg::OnAdvancedDialog() {
-  CAdvancedDlg dlg(*this);
+  CAdvancedDlg dlg(m_settings);
   if (dlg.DoModal() != IDOK) return;
   UpdateTransferButton();  // "URL更新" may have changed
   ApplyChangeCheck();
   // The published address may have changed its source.
-  if (m_nAddressSource == 1) {
+  if (m_settings.m_nAddressSource == 1) {
     LookUpPublicAddress(false);
   } else {
     m_publicLookup.Cancel();

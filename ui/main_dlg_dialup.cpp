@@ -67,7 +67,7 @@ void CMainDlg::ToggleDialup() {
   button.SetText(Sjis("RAS接続"));
   ShowStatus(Sjis("切断"));
   CancelWaitingStart(*this);
-  CDialup::ReadPhonebook(this, [entry = m_strRasEntry] {
+  CDialup::ReadPhonebook(this, [entry = m_settings.m_strRasEntry] {
     CDialup active;
     if (FindActiveConnection(active, entry)) {
       active.HangUp();
@@ -87,22 +87,22 @@ void CMainDlg::DialChosenEntry() {
     ShowStatus(word);
   };
 
-  const bool noEntry = m_strRasEntry == Sjis("ありません");
-  if (noEntry || m_strRasEntry == Sjis("エラー")) {
+  const bool noEntry = m_settings.m_strRasEntry == Sjis("ありません");
+  if (noEntry || m_settings.m_strRasEntry == Sjis("エラー")) {
     if (!noEntry) LogDialupFault();
     notDialled(noEntry ? Sjis("接続先未設定") : Sjis("エラー"),
                noEntry ? "no dial-up entry is set up" : "the dial-up entries cannot be read");
     return;
   }
   CDialup active;
-  if (FindActiveConnection(active, m_strRasEntry)) {
+  if (FindActiveConnection(active, m_settings.m_strRasEntry)) {
     ShowStatus(Sjis("使用中"));
     button.Enable(true);
     StartWaitingStart(*this);
     return;
   }
   ShowStatus(Sjis("ダイアル中"));
-  if (g_Dialup.Dial(m_strRasEntry, this) == 1) return;  // the outcome arrives through OnDialEvent
+  if (g_Dialup.Dial(m_settings.m_strRasEntry, this) == 1) return;  // the outcome arrives through OnDialEvent
   notDialled(Sjis("ダイアル失敗"), platform::RasGetErrorString(g_Dialup.m_nLastError));
 }
 

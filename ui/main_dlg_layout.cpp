@@ -56,7 +56,7 @@ void CMainDlg::PlaceWindow() {
   GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(g_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
   // Without a notification area there is no icon to bring a hidden window back:
   // it starts shown.
-  if (m_bTasktray == 1 && platform::TrayAvailable()) {
+  if (m_settings.m_bTasktray == 1 && platform::TrayAvailable()) {
     g_wpMain.showCmd = SW_SHOWMINIMIZED;
     SetWindowPlacement(g_wpMain);
     PostMessage(WM_START_HIDDEN, 0, 0);

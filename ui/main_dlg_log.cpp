@@ -15,7 +15,7 @@
 bool CMainDlg::ShowsLater() const { return m_nReplyDepth > 0 || m_run->ConnectionInUse(); }
 
 void CMainDlg::AppendLog(std::string_view text) {
-  m_strLog += text;
+  m_settings.m_strLog += text;
   if (ShowsLater()) {
     ArmLogFlush();
     m_strLogPending += text;

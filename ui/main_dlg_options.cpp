@@ -20,7 +20,7 @@ void CMainDlg::OnMailCheck() {
   EnableGroup(*this,
               {IDC_SMTP_SERVER, IDC_RECIPIENT_LIST, IDC_RECIPIENT_EDIT, IDC_ADD_RECIPIENT, IDC_START_TEXT,
                IDC_END_TEXT, IDC_DELETE_RECIPIENT},
-              m_bMail == 1);
+              m_settings.m_bMail == 1);
   UpdateTransferButton();
 }
 
@@ -28,23 +28,23 @@ void CMainDlg::OnFtpCheck() {
   UpdateData(TRUE);
   EnableGroup(*this,
               {IDC_FTP_SERVER, IDC_FTP_ACCOUNT, IDC_FTP_PASSWORD, IDC_FTP_DIR, IDC_START_HTML, IDC_END_HTML},
-              m_bFtp == 1);
+              m_settings.m_bFtp == 1);
   UpdateTransferButton();
 }
 
 void CMainDlg::UpdateTransferButton() {
   // While a run is in progress button 1018 is its cancel button and stays as it is.
-  if (!m_run->TransferBusy()) GetDlgItem(IDC_TRANSFER).Enable(SetUpToSend(*this));
+  if (!m_run->TransferBusy()) GetDlgItem(IDC_TRANSFER).Enable(SetUpToSend(m_settings));
 }
 
 void CMainDlg::OnTimerCheck() {
   UpdateData(TRUE);
-  EnableGroup(*this, {IDC_START_HOUR, IDC_START_MINUTE, IDC_END_HOUR, IDC_END_MINUTE}, m_bTimer == 1);
+  EnableGroup(*this, {IDC_START_HOUR, IDC_START_MINUTE, IDC_END_HOUR, IDC_END_MINUTE}, m_settings.m_bTimer == 1);
 }
 
 void CMainDlg::OnTasktrayCheck() {
   UpdateData(TRUE);
-  if (m_bTasktray == 1) {
+  if (m_settings.m_bTasktray == 1) {
     AddTrayIcon(m_hIcon);
     // Said once: the option stays on, and the icon appears should a
     // notification area turn up later.

@@ -9,13 +9,13 @@
 using platform::text::Sjis;
 
 void CMainDlg::ShowPublicAddress(const std::string& address) {
-  if (m_nAddressSource != 1) return GetDlgItem(IDC_PUBLIC_ADDRESS).SetText("");
+  if (m_settings.m_nAddressSource != 1) return GetDlgItem(IDC_PUBLIC_ADDRESS).SetText("");
   GetDlgItem(IDC_PUBLIC_ADDRESS).SetText(Sjis("グローバル: ") + (address.empty() ? Sjis("不明") : address));
 }
 
 void CMainDlg::LookUpPublicAddress(bool copy) {
   GetDlgItem(IDC_PUBLIC_ADDRESS).SetText(Sjis("グローバル: 取得中..."));
-  m_publicLookup.Start(*this, [this, copy](const PublicAddressResult& result) {
+  m_publicLookup.Start(m_settings, [this, copy](const PublicAddressResult& result) {
     ShowPublicAddress(result.address);
     // As the copy of an empty selection: CR LF alone when nothing was found.
     if (copy) platform::SetClipboardText(result.address + "\r\n");

@@ -30,14 +30,14 @@ void CMainDlg::FillRecipientList() {
 
 void CMainDlg::OnAddRecipient() {
   UpdateData(TRUE);
-  if (m_strRecipient.empty()) return;
+  if (m_settings.m_strRecipient.empty()) return;
   std::string error;
-  if (!settings::AppendRecipient(m_strRecipient, &error)) {
+  if (!settings::AppendRecipient(m_settings.m_strRecipient, &error)) {
     ReportListError(error);
     return;
   }
-  GetDlgItem(IDC_RECIPIENT_LIST).InsertString(-1, m_strRecipient);
-  m_strRecipient.clear();
+  GetDlgItem(IDC_RECIPIENT_LIST).InsertString(-1, m_settings.m_strRecipient);
+  m_settings.m_strRecipient.clear();
   UpdateData(FALSE);
 }
 

@@ -40,8 +40,8 @@ class CMainDlg::RunHost : public TransferHost {
   void ClearLog() override {
     dlg_.m_strLogPending.clear();
     dlg_.FlushLog();  // a status word that waits goes on to the status line
-    dlg_.m_strLog.clear();
-    dlg_.GetDlgItem(IDC_LOG).SetText(dlg_.m_strLog);
+    dlg_.m_settings.m_strLog.clear();
+    dlg_.GetDlgItem(IDC_LOG).SetText(dlg_.m_settings.m_strLog);
   }
   void ShowStatus(std::string_view word) override {
     dlg_.ShowStatus(word);
@@ -71,7 +71,7 @@ class CMainDlg::RunHost : public TransferHost {
   void KillTimeoutTimer() override { dlg_.KillTimer(TIMER_TRANSFER_TIMEOUT); }
   bool ReadControls(MainSettings& settings) override {
     dlg_.ReadControlsKeepingAddress();
-    settings = static_cast<const MainSettings&>(dlg_);
+    settings = dlg_.m_settings;
     return true;
   }
   void HangUpDialup() override {
@@ -140,15 +140,15 @@ void CMainDlg::StartRun(int kind) {
 // starts one): the address the run started with then stays, so that no page
 // goes out with an empty address.
 void CMainDlg::ReadControlsKeepingAddress() {
-  const std::string address = m_strAddress;
+  const std::string address = m_settings.m_strAddress;
   UpdateData(TRUE);
-  if (GetDlgItem(IDC_ADDRESS_LIST).GetCount() == 0) m_strAddress = address;
+  if (GetDlgItem(IDC_ADDRESS_LIST).GetCount() == 0) m_settings.m_strAddress = address;
 }
 
-void CMainDlg::RunTransfer() { m_run->RunTransfer(*this); }
+void CMainDlg::RunTransfer() { m_run->RunTransfer(m_settings); }
 void CMainDlg::CancelRun() { m_run->CancelRun(); }
 void CMainDlg::ShowRunResult() { m_run->ShowRunResult(); }
 void CMainDlg::FinishRun() { m_run->FinishRun(); }
 std::string CMainDlg::ExpandTemplate(std::string_view text) {
-  return ::ExpandTemplate(text, m_run->PublishedAddress(*this), TransferRun::PublishedIpv6Address(*this));
+  return ::ExpandTemplate(text, m_run->PublishedAddress(m_settings), TransferRun::PublishedIpv6Address(m_settings));
 }

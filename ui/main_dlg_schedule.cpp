@@ -46,7 +46,7 @@ void CMainDlg::OnMinuteTick() {
   UpdateData(TRUE);
   RefreshAddressList();
   MainWindowMinute host(*this);
-  for (const schedule::ClockMinute& minute : minutes) schedule::HandleMinute(minute, *this, host);
+  for (const schedule::ClockMinute& minute : minutes) schedule::HandleMinute(minute, m_settings, host);
 }
 
 void CMainDlg::OnAppListDialog() {

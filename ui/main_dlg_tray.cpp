@@ -29,11 +29,11 @@ std::string CMainDlg::TrayTipText() const {
 }
 
 void CMainDlg::UpdateTrayTip() {
-  if (m_bTasktray != 0) platform::TraySetTip(*this, kTrayIconId, TrayTipText());
+  if (m_settings.m_bTasktray != 0) platform::TraySetTip(*this, kTrayIconId, TrayTipText());
 }
 
 void CMainDlg::ShowTrayMessage(const std::string& text) {
-  if (m_bTasktray != 0) platform::TrayShowMessage(*this, kTrayIconId, "TAVEK", text);
+  if (m_settings.m_bTasktray != 0) platform::TrayShowMessage(*this, kTrayIconId, "TAVEK", text);
 }
 
 void CMainDlg::DeleteTrayIcon() { platform::TrayDeleteIcon(*this, kTrayIconId); }
@@ -42,7 +42,7 @@ void CMainDlg::ShowTrayResult(bool success) {
   // The status line holds the result word with its time by now.
   FlushLog();
   m_strTrayResult = GetDlgItem(IDC_STATUS).GetText();
-  if (m_bTasktray == 0) return;
+  if (m_settings.m_bTasktray == 0) return;
   DeleteTrayIcon();
   AddTrayIcon(success ? kSuccessIcon : kFailureIcon);
   SetTimer(TIMER_TRAY_RESULT, kTrayResultMs);
@@ -50,7 +50,7 @@ void CMainDlg::ShowTrayResult(bool success) {
 
 void CMainDlg::OnTrayResultTimer() {
   KillTimer(TIMER_TRAY_RESULT);
-  if (m_bTasktray != 0) {
+  if (m_settings.m_bTasktray != 0) {
     DeleteTrayIcon();
     AddTrayIcon(m_hIcon);
   }
@@ -75,7 +75,7 @@ void CMainDlg::ShowPopupMenu() {
   platform::PopupMenu menu(kTrayMenu);
   if (!m_run->TransferBusy()) menu.RemoveMenu(ID_MENU_CANCEL);
   if (m_run->TransferBusy()) menu.RemoveMenu(ID_MENU_TRANSFER);
-  if (m_bFtp == 0 && m_bMail == 0) menu.RemoveMenu(ID_MENU_TRANSFER);
+  if (m_settings.m_bFtp == 0 && m_settings.m_bMail == 0) menu.RemoveMenu(ID_MENU_TRANSFER);
   if (g_bRasConnected == 0) menu.RemoveMenu(ID_MENU_HANGUP);
   if (g_bRasConnected == 1) menu.RemoveMenu(ID_MENU_DIAL);
   menu.TrackPopupMenu(platform::GetCursorPos(), *this);

@@ -2,7 +2,7 @@
 
 #include "net/address_class.h"
 #include "net/stun_message.h"
-#include "notify/session/server_address.h"
+#include "notify/text/server_address.h"
 #include "platform/random.h"
 #include "platform/udp_request.h"
 

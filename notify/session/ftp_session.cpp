@@ -5,7 +5,7 @@
 #include "net/net_conn.h"
 #include "notify/session/passive_reply.h"
 #include "notify/result_flags.h"
-#include "notify/session/server_address.h"
+#include "notify/text/server_address.h"
 #include "notify/text/run_templates.h"
 #include "notify/text/template_expand.h"
 #include "notify/transfer_host.h"

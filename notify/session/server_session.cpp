@@ -1,7 +1,7 @@
 #include "notify/session/server_session.h"
 
 #include "net/net_conn.h"
-#include "notify/session/server_address.h"
+#include "notify/text/server_address.h"
 #include "notify/session/transfer_timeout.h"
 #include "notify/transfer_host.h"
 #include "platform/sockets.h"

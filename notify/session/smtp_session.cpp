@@ -8,7 +8,7 @@
 #include "net/net_conn.h"
 #include "notify/text/mail_block.h"
 #include "notify/text/run_templates.h"
-#include "notify/session/server_address.h"
+#include "notify/text/server_address.h"
 #include "notify/text/sjis_to_jis.h"
 #include "notify/text/template_expand.h"
 #include "notify/result_flags.h"

@@ -1,5 +1,5 @@
 // Server settings with and without a port.
-#include "notify/session/server_address.h"
+#include "notify/text/server_address.h"
 
 #include <gtest/gtest.h>
 

@@ -41,7 +41,7 @@ class TransferWindow {
 
   // The status line without its time suffix, the log, and button 1018's text (UTF-8).
   std::string Status() const;
-  std::string Log() const { return dlg.m_strLog; }
+  std::string Log() const { return dlg.m_settings.m_strLog; }
   std::string ButtonText() const;
   // The window's run and its steps.
   TransferRun& Run() { return dlg.Run(); }

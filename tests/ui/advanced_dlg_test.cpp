@@ -202,9 +202,9 @@ TEST(AdvancedDlg, TheMainWindowsButtonOpensItAndTheWindowsSaveKeepsIt) {
     EXPECT_FALSE(w->isVisible());
   });
   qobject_cast<QPushButton*>(main.GetDlgItem(1054).widget())->click();
-  EXPECT_EQ(main.m_bMailAuth, 1);
-  EXPECT_EQ(main.m_strMailAccount, "taro");
-  EXPECT_EQ(main.m_strMailPassword, "pa55word");
+  EXPECT_EQ(main.m_settings.m_bMailAuth, 1);
+  EXPECT_EQ(main.m_settings.m_strMailAccount, "taro");
+  EXPECT_EQ(main.m_settings.m_strMailPassword, "pa55word");
 
   main.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   const std::string ini = tests::ReadFile(cwd.file("TAVEK.INI"));
@@ -410,7 +410,7 @@ TEST(AdvancedDlg, TheMainWindowsWatchFollowsTheAddressChangeCheck) {
       tests::ClickButton(w, CAdvancedDlg::IDD, IDOK);
     });
     qobject_cast<QPushButton*>(main.GetDlgItem(1054).widget())->click();
-    EXPECT_EQ(main.m_bChangeCheck, on ? 1 : 0);
+    EXPECT_EQ(main.m_settings.m_bChangeCheck, on ? 1 : 0);
     EXPECT_EQ(main.ChangeWatch().Started(), on);
   }
 }

@@ -105,14 +105,14 @@ TEST(AdvancedDlgUrl, UrlUpdatesAloneEnableTheManualTransfer) {
   {
     CMainDlg main;
     main.Create();
-    EXPECT_EQ(main.m_bUrl, 1);
+    EXPECT_EQ(main.m_settings.m_bUrl, 1);
     EXPECT_TRUE(main.GetDlgItem(1018).IsEnabled());
     tests::WhenModal<QWidget>([](QWidget* w) {
       tests::ControlById<QCheckBox>(w, CAdvancedDlg::IDD, 1110)->click();
       tests::ClickButton(w, CAdvancedDlg::IDD, IDOK);
     });
     qobject_cast<QPushButton*>(main.GetDlgItem(1054).widget())->click();
-    EXPECT_EQ(main.m_bUrl, 0);
+    EXPECT_EQ(main.m_settings.m_bUrl, 0);
     EXPECT_FALSE(main.GetDlgItem(1018).IsEnabled());
     tests::WhenModal<QWidget>([](QWidget* w) {
       tests::ControlById<QCheckBox>(w, CAdvancedDlg::IDD, 1110)->click();
@@ -128,7 +128,7 @@ TEST(AdvancedDlgUrl, UrlUpdatesAloneEnableTheManualTransfer) {
   tests::WriteFile(cwd.file("TAVEK.INI"), "");
   CMainDlg older;  // a file without the key: as before, nothing to send
   older.Create();
-  EXPECT_EQ(older.m_bUrl, 0);
+  EXPECT_EQ(older.m_settings.m_bUrl, 0);
   EXPECT_FALSE(older.GetDlgItem(1018).IsEnabled());
   older.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }

@@ -77,7 +77,7 @@ class ChangeWindow {
     Set(1010, "a.html");
     SetCheck(1016, 1);
     if (turnOn) {
-      dlg->m_bChangeCheck = 1;
+      dlg->m_settings.m_bChangeCheck = 1;
       dlg->ApplyChangeCheck();  // as the advanced dialog's OK does
     }
   }
@@ -130,7 +130,7 @@ TEST_F(AddressChangeWindow, ANewAddressIsPublishedOnceAfterTheSettleTimeAndStore
   ASSERT_TRUE(PublishedOnce(w, server));
   EXPECT_GE(sinceChange.elapsed(), kSettleMs);
   EXPECT_EQ(server.File("index.html"), "addr=192.0.2.7\n");
-  EXPECT_EQ(w.dlg->m_strLog.rfind("Address changed: 192.0.2.2 -> 192.0.2.7\r\n", 0), 0u) << w.dlg->m_strLog;
+  EXPECT_EQ(w.dlg->m_settings.m_strLog.rfind("Address changed: 192.0.2.2 -> 192.0.2.7\r\n", 0), 0u) << w.dlg->m_settings.m_strLog;
   EXPECT_EQ(platform::text::ToUtf8(w.dlg->GetDlgItem(1048).GetText()).substr(0, 12), "転送成功");
   Work(200);  // the run's end reaches the watch
   EXPECT_EQ(Ini("Last Published", "Address"), "192.0.2.7");
@@ -206,7 +206,7 @@ TEST_F(AddressChangeWindow, AChangeDuringABusyRunWaitsForItsEnd) {
   w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0);  // the cancel
   ASSERT_TRUE(PublishedOnce(w, server));
   EXPECT_EQ(server.File("index.html"), "addr=192.0.2.7\n");
-  EXPECT_NE(w.dlg->m_strLog.find("Address changed: 192.0.2.2 -> 192.0.2.7"), std::string::npos);
+  EXPECT_NE(w.dlg->m_settings.m_strLog.find("Address changed: 192.0.2.2 -> 192.0.2.7"), std::string::npos);
 }
 
 TEST_F(AddressChangeWindow, AFailedUploadIsTriedAgainLaterAndTheTriesEndWithASuccess) {
@@ -226,8 +226,8 @@ TEST_F(AddressChangeWindow, AFailedUploadIsTriedAgainLaterAndTheTriesEndWithASuc
     EXPECT_GT(remaining, minutes * 60000 - 5000);
     EXPECT_LE(remaining, minutes * 60000);
     if (minutes == 1) {
-      EXPECT_NE(w.dlg->m_strLog.find("Address change not published; next try in 1 minute.\r\n"), std::string::npos)
-          << w.dlg->m_strLog;
+      EXPECT_NE(w.dlg->m_settings.m_strLog.find("Address change not published; next try in 1 minute.\r\n"), std::string::npos)
+          << w.dlg->m_settings.m_strLog;
       EXPECT_EQ(platform::text::ToUtf8(platform::TrayLastMessage(*w.dlg, 1)),
                 "TAVEK\n新しいアドレス 192.0.2.7 を公開できませんでした。1 分後にもう一度試みます。");
     }
@@ -249,11 +249,11 @@ TEST_F(AddressChangeWindow, APublicAddressIsAskedAtEachIntervalAndPublishedWhenI
   tests::FtpServer server;
   auto echo = std::make_unique<tests::ServerProcess>("echo_server.py", std::vector<std::string>{"203.0.113.9"});
   ChangeWindow w(server.address(), false);
-  w.dlg->m_nAddressSource = 1;
-  w.dlg->m_strPublicMethods = "http";
-  w.dlg->m_strEchoUrl = "http://127.0.0.1:" + std::to_string(echo->port()) + "/";
-  w.dlg->m_nChangeInterval = 5;
-  w.dlg->m_bChangeCheck = 1;
+  w.dlg->m_settings.m_nAddressSource = 1;
+  w.dlg->m_settings.m_strPublicMethods = "http";
+  w.dlg->m_settings.m_strEchoUrl = "http://127.0.0.1:" + std::to_string(echo->port()) + "/";
+  w.dlg->m_settings.m_nChangeInterval = 5;
+  w.dlg->m_settings.m_bChangeCheck = 1;
   w.dlg->ApplyChangeCheck();
   ASSERT_TRUE(PublishedOnce(w, server));
   EXPECT_EQ(server.File("index.html"), "addr=203.0.113.9\n");
@@ -267,12 +267,12 @@ TEST_F(AddressChangeWindow, APublicAddressIsAskedAtEachIntervalAndPublishedWhenI
   EXPECT_EQ(Uploads(server), 1);
 
   echo = std::make_unique<tests::ServerProcess>("echo_server.py", std::vector<std::string>{"203.0.113.10"});
-  w.dlg->m_strEchoUrl = "http://127.0.0.1:" + std::to_string(echo->port()) + "/";
+  w.dlg->m_settings.m_strEchoUrl = "http://127.0.0.1:" + std::to_string(echo->port()) + "/";
   w.dlg->SendMessage(WM_TIMER, TIMER_ADDRESS_INTERVAL, 0);
   ASSERT_TRUE(tests::WaitFor([&] { return Uploads(server) == 2; }, 20000));
   ASSERT_TRUE(w.WaitUntilIdle());
   EXPECT_EQ(server.File("index.html"), "addr=203.0.113.10\n");
-  EXPECT_NE(w.dlg->m_strLog.find("Address changed: 203.0.113.9 -> 203.0.113.10"), std::string::npos) << w.dlg->m_strLog;
+  EXPECT_NE(w.dlg->m_settings.m_strLog.find("Address changed: 203.0.113.9 -> 203.0.113.10"), std::string::npos) << w.dlg->m_settings.m_strLog;
   EXPECT_EQ(Ini("Last Published", "Address"), "203.0.113.10");
 }
 

@@ -112,14 +112,14 @@ TEST(AddressList, KeepsTheChoiceByPositionAcrossRefreshes) {
 
   // Writing the members back selects the first entry that begins with the text.
   w.dlg.UpdateData(TRUE);
-  EXPECT_EQ(w.dlg.m_strAddress, "10.0.0.1");
+  EXPECT_EQ(w.dlg.m_settings.m_strAddress, "10.0.0.1");
   w.dlg.UpdateData(FALSE);
   EXPECT_EQ(w.List().GetCurSel(), 0);
   EXPECT_EQ(g_nAdapterNo, 1);
 
   adapters.Set({"10.0.0.12", "10.0.0.99"});
   w.Refresh();
-  EXPECT_EQ(w.dlg.m_strAddress, "10.0.0.1");  // the completion does not read the controls
+  EXPECT_EQ(w.dlg.m_settings.m_strAddress, "10.0.0.1");  // the completion does not read the controls
   EXPECT_EQ(w.List().GetCurSel(), 1);
   EXPECT_EQ(w.List().GetItemText(1), "10.0.0.99");
 }
@@ -131,7 +131,7 @@ TEST(AddressList, CopiesTheSelectedAddressWithCrLf) {
   QGuiApplication::clipboard()->clear();
   w.dlg.CopyAddressToClipboard();
   EXPECT_EQ(ClipboardText(), "10.0.0.1\r\n");
-  EXPECT_EQ(w.dlg.m_strAddress, "10.0.0.1");
+  EXPECT_EQ(w.dlg.m_settings.m_strAddress, "10.0.0.1");
 
   w.List().SetCurSel(-1);
   w.dlg.CopyAddressToClipboard();

@@ -234,7 +234,7 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialledAndTheWaitingStartFails)
     EXPECT_TRUE(capture.Played());
 
     // A log emptied since (a transfer run empties it) gets the reason again.
-    w.dlg->m_strLog.clear();
+    w.dlg->m_settings.m_strLog.clear();
     w.dlg->GetDlgItem(1021).SetText("");
     w.Command(kDialButton);
     ASSERT_TRUE(w.WaitForWord(c.word));

@@ -138,8 +138,8 @@ TEST(MainDlgStatus, StatusWordsCarryTheTimeAndTheLogKeepsItsEndInView) {
   EXPECT_EQ(dlg.GetDlgItem(1048).GetText(), "");
 
   for (int i = 0; i < 40; ++i) dlg.AppendLog("line " + std::to_string(i) + "\r\n");
-  EXPECT_EQ(dlg.m_strLog.substr(0, 8), "line 0\r\n");
-  EXPECT_EQ(dlg.GetDlgItem(1021).GetText(), dlg.m_strLog);
+  EXPECT_EQ(dlg.m_settings.m_strLog.substr(0, 8), "line 0\r\n");
+  EXPECT_EQ(dlg.GetDlgItem(1021).GetText(), dlg.m_settings.m_strLog);
   QScrollBar* bar = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(1021).widget())->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());

@@ -67,7 +67,7 @@ TEST(MainDlgRecipients, AddAppendsToFileAndListAndClearsTheEdit) {
   EXPECT_EQ(tests::ReadFile(cwd.file("MAIL.LST")), "b@x\r\nb@x\r\na@x\r\nb@x\r\n");
   EXPECT_EQ(Items(dlg), (std::vector<std::string>{"b@x", "b@x", "a@x", "b@x"}));
   EXPECT_EQ(dlg.GetDlgItem(1006).GetText(), "");
-  EXPECT_EQ(dlg.m_strRecipient, "");
+  EXPECT_EQ(dlg.m_settings.m_strRecipient, "");
 }
 
 TEST(MainDlgRecipients, AMissingListIsCreatedEmpty) {

@@ -33,11 +33,11 @@ TEST(SmtpSubmission, TheMainWindowMailsThroughStartTlsAndThroughTlsFromTheStart)
     tests::WriteFile(w.cwd.file("mail.txt"),
                      platform::text::Sjis("Subject: 今日のアドレス\r\n\r\n%IPADDRESS%\r\n"));
     w.SetMail(server.address(), "mail.txt");
-    w.dlg.m_nMailSecurity = implicit ? 2 : 1;
-    w.dlg.m_bMailAuth = 1;
-    w.dlg.m_strMailAccount = "taro";
-    w.dlg.m_strMailPassword = "s3cret";
-    w.dlg.m_strMailFrom = "taro@example.jp";
+    w.dlg.m_settings.m_nMailSecurity = implicit ? 2 : 1;
+    w.dlg.m_settings.m_bMailAuth = 1;
+    w.dlg.m_settings.m_strMailAccount = "taro";
+    w.dlg.m_settings.m_strMailPassword = "s3cret";
+    w.dlg.m_settings.m_strMailFrom = "taro@example.jp";
     w.PressTransfer();
     ASSERT_TRUE(w.WaitUntilIdle());
     EXPECT_EQ(w.Status(), "転送成功") << w.Log();

@@ -20,7 +20,7 @@ using platform::text::Sjis;
 TEST(ExpandTemplate, UsesTheWindowsCurrentValues) {
   tests::CurrentDirectory cwd;
   CMainDlg dlg;  // its constructor starts the sockets service into g_WsaData
-  dlg.m_strAddress = "192.0.2.5";
+  dlg.m_settings.m_strAddress = "192.0.2.5";
   // One keyword a line: a candidate that does not match runs to the CR.
   const std::string expanded = dlg.ExpandTemplate(
       "%IPADDRESS%\r\n%TAVEK%\r\n%HOSTNAME%\r\n%SOCKS_VER%\r\n%TAVEK_VER%\r\n%OS_VER%\r\n%MEMORY%\r\n");

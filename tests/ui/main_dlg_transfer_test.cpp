@@ -58,7 +58,7 @@ TEST(TransferRun, RefusesToPublishALoopbackOrPlaceholderAddress) {
     TransferWindow w;
     w.SetFtp("127.0.0.1:1", "a.html");
     w.dlg.UpdateData(TRUE);
-    w.dlg.m_strAddress = address;
+    w.dlg.m_settings.m_strAddress = address;
     w.dlg.AppendLog("earlier run\r\n");
     StartAsScheduled(w, 1);
     EXPECT_EQ(w.Status(), "IPｱﾄﾞﾚｽ不正");
@@ -152,11 +152,11 @@ TEST(TransferRun, ShowsTheResultWordOfTheFlags) {
   w.dlg.UpdateData(TRUE);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.flags) + " kind " + std::to_string(c.kind));
-    w.dlg.m_bFtp = c.ftp ? 1 : 0;
-    w.dlg.m_bMail = c.mail ? 1 : 0;
+    w.dlg.m_settings.m_bFtp = c.ftp ? 1 : 0;
+    w.dlg.m_settings.m_bMail = c.mail ? 1 : 0;
     w.dlg.GetDlgItem(1048).SetText("before");
     w.Run().BeginRun(c.kind);
-    w.Run().Adopt(w.dlg);
+    w.Run().Adopt(w.dlg.m_settings);
     w.Run().Gather(c.flags);
     w.dlg.ShowRunResult();
     EXPECT_EQ(w.Status(), c.word);
@@ -193,7 +193,7 @@ TEST(TransferRun, AnSmtpServerThatIsNotFoundEndsTheRunWithWhatWentBefore) {
     // The mail session waiting for its server's lookup, with what the run
     // gathered before it.
     w.Run().BeginRun(1);
-    w.Run().Adopt(w.dlg);
+    w.Run().Adopt(w.dlg.m_settings);
     w.Run().Gather(c.before);
     ASSERT_TRUE(w.Smtp().Start());
     ASSERT_NE(w.Smtp().Lookup(), 0u);

@@ -64,8 +64,8 @@ TEST(TrayMenu, OffersWhatTheStateAllows) {
       dlg.Run().WaitForDial();  // busy, without a step
     }
     g_bRasConnected = c.connected;
-    dlg.m_bFtp = c.ftp;
-    dlg.m_bMail = 0;
+    dlg.m_settings.m_bFtp = c.ftp;
+    dlg.m_settings.m_bMail = 0;
     std::vector<std::string> expected;
     for (const char* item : c.items) expected.push_back(Sjis(item));
     EXPECT_EQ(MenuItems(dlg), expected) << c.busy << c.connected << c.ftp;

@@ -1,4 +1,4 @@
-#include "notify/session/server_address.h"
+#include "notify/text/server_address.h"
 
 namespace {
 

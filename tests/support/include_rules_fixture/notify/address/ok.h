@@ -1,0 +1,1 @@
+#include "notify/address/no_address.h"

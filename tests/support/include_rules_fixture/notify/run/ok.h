@@ -1,0 +1,1 @@
+#include "notify/result_flags.h"

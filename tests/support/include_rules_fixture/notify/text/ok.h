@@ -1,0 +1,1 @@
+#include "notify/text/base64.h"

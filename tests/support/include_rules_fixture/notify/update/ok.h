@@ -1,0 +1,1 @@
+#include "notify/update/update_url.h"

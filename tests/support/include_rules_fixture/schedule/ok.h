@@ -1,0 +1,1 @@
+#include "schedule/minute_rule.h"
