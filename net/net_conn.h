@@ -93,5 +93,3 @@ class CNetConn {
 
 extern CNetConn g_HostConn;    // lookups of the machine's own name
 extern CNetConn g_ServerConn;  // the servers' names, then the sessions
-
-extern std::uint32_t g_hLookupLocal;  // the pending lookup of the machine's own name

@@ -5,6 +5,6 @@
 CNetConn g_HostConn;
 CNetConn g_ServerConn;
 
-std::uint32_t g_hLookupLocal = 0;
-
 WSADATA g_WsaData;
+
+int StartSocketsService() { return platform::WSAStartup(0x0202, &g_WsaData); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/types.h"
 #include "settings/keys.h"
 
 struct MainSettings {
@@ -51,6 +52,12 @@ struct MainSettings {
   // "Change Interval": minutes between two checks of an address whose changes
   // nothing announces (the public address)
   int m_nChangeInterval = settings::kDefaultChangeIntervalMin;
+  // The window's own state that the file keeps.
+  int m_nAdapterNo = 0;        // "Adapter NO" (g_nAdapterNo): position of the chosen address
+  int m_nDialupAdapterNo = 0;  // "Dialup Adapter NO" (g_nDialupAdapterNo): position of the chosen phonebook entry
+  int m_nMaxAdapterNo = 0;     // "Max Adapter NO" (g_nMaxAdapterNo): highest address position seen
+  int m_bSettingsShown = 1;    // "Setting" (g_bSettingsShown): 1 expanded layout, 0 compact
+  RECT m_rcMain{};             // "X1", "Y1", "X2", "Y2" (g_rcMain): remembered outer rectangle
   std::string m_strAddress;
   std::string m_strRasEntry;
   std::string m_strRecipient;

@@ -11,7 +11,7 @@ namespace settings {
 void LoadSettings(MainSettings& s);
 
 // Writes the main window's keys in their fixed order (the file-writing part of
-// SaveSettings; the caller has read the controls and refreshed g_rcMain).
+// SaveSettings; the caller has read the controls and refreshed m_rcMain).
 // False when the file could not be written (it is then as it was before).
 bool WriteSettings(const MainSettings& s);
 

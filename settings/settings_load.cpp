@@ -30,6 +30,8 @@ void LoadSettings(MainSettings& s) {
       **global = ReadInt(row);
     } else if (auto* member = std::get_if<int MainSettings::*>(&row.field)) {
       s.**member = ReadInt(row);
+    } else if (auto* side = std::get_if<int RECT::*>(&row.field)) {
+      s.m_rcMain.**side = ReadInt(row);
     } else {
       const auto textMember = std::get<std::string MainSettings::*>(row.field);
       std::string& text = s.*textMember;

@@ -20,6 +20,8 @@ bool WriteSettings(const MainSettings& s) {
       value = std::to_string(**global);
     } else if (auto* member = std::get_if<int MainSettings::*>(&row.field)) {
       value = std::to_string(s.**member);
+    } else if (auto* side = std::get_if<int RECT::*>(&row.field)) {
+      value = std::to_string(s.m_rcMain.**side);
     } else {
       const auto textMember = std::get<std::string MainSettings::*>(row.field);
       const std::string& text = s.*textMember;

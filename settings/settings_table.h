@@ -21,8 +21,9 @@ enum class Kind {
 
 enum class Save { Yes, Never };
 
-// A global of settings/globals.h, or a member of MainSettings.
-using Field = std::variant<int*, int MainSettings::*, std::string MainSettings::*>;
+// A global of settings/globals.h, a member of MainSettings, or a side of its
+// m_rcMain.
+using Field = std::variant<int*, int MainSettings::*, std::string MainSettings::*, int RECT::*>;
 
 struct SettingsRow {
   const char* section;
@@ -52,7 +53,7 @@ inline constexpr UnreadPassword kUnreadPasswords[] = {
   {&MainSettings::m_strMailPassword, &MainSettings::m_strUnreadMailPassword, &MainSettings::m_strMailPasswordProblem},
 };
 
-static_assert(std::is_same_v<decltype(RECT::left), int>, "g_rcMain's fields are stored as int");
+static_assert(std::is_same_v<decltype(RECT::left), int>, "m_rcMain's fields are stored as int");
 
 // clang-format off
 inline constexpr SettingsRow kSettingsRows[] = {
@@ -85,9 +86,9 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kOthersOption, "Time hour2",          Kind::Text,     0,  &MainSettings::m_strEndHour},
   {kOthersOption, "Time minute",         Kind::Text,     0,  &MainSettings::m_strStartMinute},
   {kOthersOption, "Time minute2",        Kind::Text,     0,  &MainSettings::m_strEndMinute},
-  {kOthersOption, "Adapter NO",          Kind::Int,      0,  &g_nAdapterNo},
-  {kOthersOption, "Dialup Adapter NO",   Kind::Int,      0,  &g_nDialupAdapterNo},
-  {kOthersOption, "Max Adapter NO",      Kind::Int,      0,  &g_nMaxAdapterNo},
+  {kOthersOption, "Adapter NO",          Kind::Int,      0,  &MainSettings::m_nAdapterNo},
+  {kOthersOption, "Dialup Adapter NO",   Kind::Int,      0,  &MainSettings::m_nDialupAdapterNo},
+  {kOthersOption, "Max Adapter NO",      Kind::Int,      0,  &MainSettings::m_nMaxAdapterNo},
   {kOthersOption, "Timeout",             Kind::Int,      kDefaultTimeoutSec, &g_nTimeoutSec, Save::Never},
   {kOthersOption, "Address Source",      Kind::Int,      0,  &MainSettings::m_nAddressSource, Save::Yes, 2},
   {kOthersOption, "Public Address Methods", Kind::Text,  0,  &MainSettings::m_strPublicMethods, Save::Yes, 0,
@@ -101,11 +102,11 @@ inline constexpr SettingsRow kSettingsRows[] = {
   // Updates by HTTP(S) after the FTP and mail sessions; 0, no updates, in every older file.
   {kUrlOption,    "URL Check",           Kind::Int,      0,  &MainSettings::m_bUrl, Save::Yes, 2},
 
-  {kPositionEtc,  "Setting",             Kind::Int,      1,  &g_bSettingsShown},
-  {kPositionEtc,  "X1",                  Kind::Int,      0,  &g_rcMain.left},
-  {kPositionEtc,  "X2",                  Kind::Int,      0,  &g_rcMain.right},
-  {kPositionEtc,  "Y1",                  Kind::Int,      0,  &g_rcMain.top},
-  {kPositionEtc,  "Y2",                  Kind::Int,      0,  &g_rcMain.bottom},
+  {kPositionEtc,  "Setting",             Kind::Int,      1,  &MainSettings::m_bSettingsShown},
+  {kPositionEtc,  "X1",                  Kind::Int,      0,  &RECT::left},
+  {kPositionEtc,  "X2",                  Kind::Int,      0,  &RECT::right},
+  {kPositionEtc,  "Y1",                  Kind::Int,      0,  &RECT::top},
+  {kPositionEtc,  "Y2",                  Kind::Int,      0,  &RECT::bottom},
 };
 // clang-format on
 

@@ -160,7 +160,7 @@ void CMainDlg::FillPhonebookList() {
     }
     if (name == Sjis("ありません") || name == Sjis("エラー")) break;
   }
-  list.SetCurSel(g_nDialupAdapterNo < list.GetCount() ? g_nDialupAdapterNo : -1);
+  list.SetCurSel(m_settings.m_nDialupAdapterNo < list.GetCount() ? m_settings.m_nDialupAdapterNo : -1);
 }
 
 void CMainDlg::ReadChosenEntry() {
@@ -174,7 +174,7 @@ void CMainDlg::LogDialupFault() {
   if (!m_strDialupFault.empty() && m_settings.m_strLog.find(m_strDialupFault) == std::string::npos) AppendLog(m_strDialupFault);
 }
 
-void CMainDlg::OnSelChangeDialup() { g_nDialupAdapterNo = GetDlgItem(IDC_DIALUP_LIST).GetCurSel(); }
+void CMainDlg::OnSelChangeDialup() { m_settings.m_nDialupAdapterNo = GetDlgItem(IDC_DIALUP_LIST).GetCurSel(); }
 
 // Enter does nothing: the window stays open.
 void CMainDlg::OnOK() {}

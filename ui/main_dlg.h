@@ -206,7 +206,7 @@ class CMainDlg : public platform::Dialog {
   void FillRecipientList();
   void PlaceWindow();
   void HideToTray();
-  // Stores the window's outer rectangle in g_rcMain when the window is mapped, not
+  // Stores the window's outer rectangle in m_rcMain when the window is mapped, not
   // minimised and not smaller than the compact layout; false when it keeps the old.
   bool RememberWindowRect();
   // True for a rectangle at least as large as the compact layout.

@@ -25,12 +25,12 @@ void CMainDlg::OnLocalHostResolved() {
   const int count = static_cast<int>(addresses.size());
   for (int i = 0; i < count; ++i) list.InsertString(i, addresses[static_cast<std::size_t>(i)]);
   // Fewer addresses than ever seen: one placeholder marks the missing ones.
-  if (count > g_nMaxAdapterNo) {
-    g_nMaxAdapterNo = count - 1;
+  if (count > m_settings.m_nMaxAdapterNo) {
+    m_settings.m_nMaxAdapterNo = count - 1;
   } else {
     list.InsertString(count, kNoAddress);
   }
-  list.SetCurSel(g_nAdapterNo);
+  list.SetCurSel(m_settings.m_nAdapterNo);
   const int chosen = list.GetCurSel();
   m_strTrayAddress = chosen < 0 ? std::string() : list.GetItemText(chosen);
   UpdateTrayTip();
@@ -41,7 +41,7 @@ void CMainDlg::OnLocalHostResolved() {
   }
 }
 
-void CMainDlg::OnSelChangeAddress() { g_nAdapterNo = GetDlgItem(IDC_ADDRESS_LIST).GetCurSel(); }
+void CMainDlg::OnSelChangeAddress() { m_settings.m_nAdapterNo = GetDlgItem(IDC_ADDRESS_LIST).GetCurSel(); }
 
 void CMainDlg::CopyAddressToClipboard() {
   UpdateData(TRUE);

@@ -29,7 +29,7 @@ bool CMainDlg::RememberWindowRect() {
   if (IsIconic() || !IsWindowVisible()) return false;
   const RECT rc = GetWindowRect();
   if (!IsUsableWindowRect(rc)) return false;
-  g_rcMain = rc;
+  m_settings.m_rcMain = rc;
   return true;
 }
 
@@ -40,20 +40,20 @@ void CMainDlg::PlaceWindow() {
   const RECT built = GetWindowRect();
   g_nTemplateWidth = built.right - built.left;
   // A stored rectangle smaller than the compact layout is no remembered position.
-  if (g_rcMain.left != 0 && !IsUsableWindowRect(g_rcMain)) g_rcMain = RECT{};
-  if (g_rcMain.left == 0) {
+  if (m_settings.m_rcMain.left != 0 && !IsUsableWindowRect(m_settings.m_rcMain)) m_settings.m_rcMain = RECT{};
+  if (m_settings.m_rcMain.left == 0) {
     // No remembered position: the template's size, centred, and shown even in
     // notification-area mode. The normal rectangle is filled by the next hide or
     // layout change.
-    g_bSettingsShown = 1;
+    m_settings.m_bSettingsShown = 1;
     GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis("設定非表示"));
     return;
   }
   // The window has the fixed height of its layout: a rectangle saved while it
   // was maximised or resized by hand gives only its place.
-  g_rcMain.bottom = g_rcMain.top + (g_bSettingsShown != 0 ? kExpandedHeight : kCompactHeight);
-  g_wpMain.rcNormalPosition = g_rcMain;
-  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(g_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
+  m_settings.m_rcMain.bottom = m_settings.m_rcMain.top + (m_settings.m_bSettingsShown != 0 ? kExpandedHeight : kCompactHeight);
+  g_wpMain.rcNormalPosition = m_settings.m_rcMain;
+  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(m_settings.m_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
   // Without a notification area there is no icon to bring a hidden window back:
   // it starts shown.
   if (m_settings.m_bTasktray == 1 && platform::TrayAvailable()) {
@@ -66,16 +66,16 @@ void CMainDlg::PlaceWindow() {
 }
 
 void CMainDlg::OnSettingsToggle() {
-  g_rcMain = GetWindowRect();
-  const bool collapse = g_bSettingsShown != 0;
+  m_settings.m_rcMain = GetWindowRect();
+  const bool collapse = m_settings.m_bSettingsShown != 0;
   GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(collapse ? "設定表示" : "設定非表示"));
   for (int d = kLayoutStep; d <= kLayoutTravel; d += kLayoutStep) {
-    g_rcMain.bottom = g_rcMain.top + (collapse ? kExpandedHeight - d : kCompactHeight + d);
-    g_wpMain.rcNormalPosition = g_rcMain;
+    m_settings.m_rcMain.bottom = m_settings.m_rcMain.top + (collapse ? kExpandedHeight - d : kCompactHeight + d);
+    g_wpMain.rcNormalPosition = m_settings.m_rcMain;
     g_wpMain.showCmd = SW_SHOWNORMAL;
     SetWindowPlacement(g_wpMain);
   }
-  g_bSettingsShown = collapse ? 0 : 1;
+  m_settings.m_bSettingsShown = collapse ? 0 : 1;
 }
 
 void CMainDlg::HideToTray() {
@@ -83,7 +83,7 @@ void CMainDlg::HideToTray() {
   // Where no notification area exists the window goes to the taskbar instead,
   // the one place it can be brought back from.
   g_wpMain.showCmd = platform::TrayAvailable() ? SW_HIDE : SW_SHOWMINIMIZED;
-  g_wpMain.rcNormalPosition = g_rcMain;
+  g_wpMain.rcNormalPosition = m_settings.m_rcMain;
   SetWindowPlacement(g_wpMain);
 }
 

@@ -63,10 +63,11 @@ class ConsoleWindow : public platform::Window {
  private:
   // The address at position "Adapter NO" of the list the main window would
   // fill; the list's placeholder where there is none.
-  static std::string ChosenAddress() {
+  std::string ChosenAddress() const {
     const std::vector<std::string> addresses = OwnAddresses();
-    if (g_nAdapterNo >= 0 && static_cast<std::size_t>(g_nAdapterNo) < addresses.size()) {
-      return addresses[static_cast<std::size_t>(g_nAdapterNo)];
+    const int chosen = settings_.m_nAdapterNo;
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < addresses.size()) {
+      return addresses[static_cast<std::size_t>(chosen)];
     }
     return kNoAddress;
   }

@@ -5,10 +5,12 @@
 #include "net/wsa_data.h"
 #include "platform/sockets.h"
 
+std::uint32_t g_hLookupLocal = 0;
+
 void StartSockets() {
   // The result is not examined: without the service the window still opens,
   // and lookups and connections fail in their own ways.
-  platform::WSAStartup(0x0202, &g_WsaData);
+  StartSocketsService();
 }
 
 void StopSockets() { platform::WSACleanup(); }

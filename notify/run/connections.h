@@ -4,6 +4,7 @@
 // go to the transfer run's own window.)
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ std::string SocketsDescription();
 
 // The window that receives the own name's lookup.
 void SetConnectionOwner(platform::Window* owner);
+
+extern std::uint32_t g_hLookupLocal;  // the pending lookup of the machine's own name
 
 // Starts looking up the machine's own name (a newer lookup replaces one still
 // pending); the addresses it found, in adapter order, once it has completed.

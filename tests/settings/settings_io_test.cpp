@@ -31,14 +31,7 @@ const std::string kSjisPassword = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68\x95\
 
 class SettingsIoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_nAdapterNo = 0;
-    g_nDialupAdapterNo = 0;
-    g_nMaxAdapterNo = 0;
-    g_nTimeoutSec = 60;
-    g_bSettingsShown = 1;
-    g_rcMain = RECT{};
-  }
+  void SetUp() override { g_nTimeoutSec = 60; }
 
   std::string Ini() const { return tests::ReadFile(cwd_.file("TAVEK.INI")); }
   void SetIni(const std::string& text) const { tests::WriteFile(cwd_.file("TAVEK.INI"), text); }
@@ -75,11 +68,11 @@ MainSettings Distinct() {
   s.m_strEndHour = "18";
   s.m_strStartMinute = "05";
   s.m_strEndMinute = "30";
-  g_nAdapterNo = 2;
-  g_nDialupAdapterNo = 3;
-  g_nMaxAdapterNo = 4;
-  g_bSettingsShown = 0;
-  g_rcMain = RECT{10, 20, 330, 440};
+  s.m_nAdapterNo = 2;
+  s.m_nDialupAdapterNo = 3;
+  s.m_nMaxAdapterNo = 4;
+  s.m_bSettingsShown = 0;
+  s.m_rcMain = RECT{10, 20, 330, 440};
   return s;
 }
 
@@ -171,15 +164,15 @@ TEST_F(SettingsIoTest, NoFileGivesDefaults) {
   g_nTimeoutSec = 5;
   LoadSettings(s);
   ExpectSameStored(s, MainSettings{});
-  EXPECT_EQ(g_nAdapterNo, 0);
-  EXPECT_EQ(g_nDialupAdapterNo, 0);
-  EXPECT_EQ(g_nMaxAdapterNo, 0);
+  EXPECT_EQ(s.m_nAdapterNo, 0);
+  EXPECT_EQ(s.m_nDialupAdapterNo, 0);
+  EXPECT_EQ(s.m_nMaxAdapterNo, 0);
   EXPECT_EQ(g_nTimeoutSec, 60);
-  EXPECT_EQ(g_bSettingsShown, 1);
-  EXPECT_EQ(g_rcMain.left, 0);
-  EXPECT_EQ(g_rcMain.top, 0);
-  EXPECT_EQ(g_rcMain.right, 0);
-  EXPECT_EQ(g_rcMain.bottom, 0);
+  EXPECT_EQ(s.m_bSettingsShown, 1);
+  EXPECT_EQ(s.m_rcMain.left, 0);
+  EXPECT_EQ(s.m_rcMain.top, 0);
+  EXPECT_EQ(s.m_rcMain.right, 0);
+  EXPECT_EQ(s.m_rcMain.bottom, 0);
   EXPECT_FALSE(std::filesystem::exists(cwd_.file("TAVEK.INI")));
 }
 
@@ -188,21 +181,22 @@ TEST_F(SettingsIoTest, FirstSaveWritesEveryKeyInOrder) {
   WriteSettings(saved);
   EXPECT_EQ(Ini(), kDistinctIni);
 
-  SetUp();  // globals back to their defaults, so the load has to set them
-  ExpectSameStored(Loaded(), saved);
-  EXPECT_EQ(g_nAdapterNo, 2);
-  EXPECT_EQ(g_nDialupAdapterNo, 3);
-  EXPECT_EQ(g_nMaxAdapterNo, 4);
-  EXPECT_EQ(g_bSettingsShown, 0);
-  EXPECT_EQ(g_rcMain.left, 10);
-  EXPECT_EQ(g_rcMain.top, 20);
-  EXPECT_EQ(g_rcMain.right, 330);
-  EXPECT_EQ(g_rcMain.bottom, 440);
+  const MainSettings loaded = Loaded();
+  ExpectSameStored(loaded, saved);
+  EXPECT_EQ(loaded.m_nAdapterNo, 2);
+  EXPECT_EQ(loaded.m_nDialupAdapterNo, 3);
+  EXPECT_EQ(loaded.m_nMaxAdapterNo, 4);
+  EXPECT_EQ(loaded.m_bSettingsShown, 0);
+  EXPECT_EQ(loaded.m_rcMain.left, 10);
+  EXPECT_EQ(loaded.m_rcMain.top, 20);
+  EXPECT_EQ(loaded.m_rcMain.right, 330);
+  EXPECT_EQ(loaded.m_rcMain.bottom, 440);
 }
 
 TEST_F(SettingsIoTest, NegativeNumbersAreWrittenSigned) {
-  g_rcMain = RECT{-8, -8, 100, 100};
-  WriteSettings(MainSettings{});
+  MainSettings s;
+  s.m_rcMain = RECT{-8, -8, 100, 100};
+  WriteSettings(s);
   EXPECT_NE(Ini().find("X1=-8\r\nX2=100\r\nY1=-8\r\n"), std::string::npos) << Ini();
 }
 
@@ -351,7 +345,7 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
 
   // A changed value changes its own line only.
   s.m_strSmtpServer = "mail.example.jp";
-  g_rcMain.bottom = 500;
+  s.m_rcMain.bottom = 500;
   WriteSettings(s);
   std::string expected = saved;
   expected.replace(expected.find("smtp.example.jp"), 15, "mail.example.jp");
@@ -384,6 +378,8 @@ void WriteKeyByKey(const MainSettings& s) {
       value = std::to_string(**global);
     } else if (auto* member = std::get_if<int MainSettings::*>(&row.field)) {
       value = std::to_string(s.**member);
+    } else if (auto* side = std::get_if<int RECT::*>(&row.field)) {
+      value = std::to_string(s.m_rcMain.**side);
     } else {
       value = s.*std::get<std::string MainSettings::*>(row.field);
     }

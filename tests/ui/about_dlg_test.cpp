@@ -15,7 +15,7 @@
 namespace {
 
 TEST(AboutDlg, ShowsTheVersionLineAndTheLibraryDescription) {
-  ASSERT_EQ(platform::WSAStartup(0x0202, &g_WsaData), 0);
+  ASSERT_EQ(StartSocketsService(), 0);
   ASSERT_STRNE(g_WsaData.szDescription, "");
   CAboutDlg dlg;
   dlg.Create();

@@ -15,6 +15,7 @@
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
 #include "net/net_conn.h"
+#include "notify/run/connections.h"
 #include "platform/sockets.h"
 #include "settings/globals.h"
 #include "support/fake_adapters.h"
@@ -33,8 +34,8 @@ constexpr int kList = 1036;
 class Window {
  public:
   Window(int maxAdapterNo, int adapterNo) {
-    g_nMaxAdapterNo = maxAdapterNo;
-    g_nAdapterNo = adapterNo;
+    dlg.m_settings.m_nMaxAdapterNo = maxAdapterNo;
+    dlg.m_settings.m_nAdapterNo = adapterNo;
     g_bCopyIpPending = 0;
   }
   ~Window() { platform::CancelLookupsFor(&dlg); }
@@ -97,8 +98,8 @@ TEST(AddressList, FillsTheListAfterThePlaceholderRule) {
     w.Open();
     EXPECT_EQ(w.Items(), c.items);
     EXPECT_EQ(w.List().GetCurSel(), c.selected);
-    EXPECT_EQ(g_nMaxAdapterNo, c.maxAfter);
-    EXPECT_EQ(g_nAdapterNo, c.adapterNo);
+    EXPECT_EQ(w.dlg.m_settings.m_nMaxAdapterNo, c.maxAfter);
+    EXPECT_EQ(w.dlg.m_settings.m_nAdapterNo, c.adapterNo);
   }
 }
 
@@ -108,14 +109,14 @@ TEST(AddressList, KeepsTheChoiceByPositionAcrossRefreshes) {
   w.Open();
   w.List().SetCurSel(1);
   w.Command(kList, CBN_SELCHANGE);
-  EXPECT_EQ(g_nAdapterNo, 1);
+  EXPECT_EQ(w.dlg.m_settings.m_nAdapterNo, 1);
 
   // Writing the members back selects the first entry that begins with the text.
   w.dlg.UpdateData(TRUE);
   EXPECT_EQ(w.dlg.m_settings.m_strAddress, "10.0.0.1");
   w.dlg.UpdateData(FALSE);
   EXPECT_EQ(w.List().GetCurSel(), 0);
-  EXPECT_EQ(g_nAdapterNo, 1);
+  EXPECT_EQ(w.dlg.m_settings.m_nAdapterNo, 1);
 
   adapters.Set({"10.0.0.12", "10.0.0.99"});
   w.Refresh();
@@ -194,7 +195,7 @@ TEST(AddressList, ShowsThisMachinesAdapterAddressesNotLoopback) {
   Window w(0, 0);
   w.Open();
   std::vector<std::string> items = w.Items();
-  if (g_nMaxAdapterNo + 1 > static_cast<int>(expected.size())) items.pop_back();  // the placeholder
+  if (w.dlg.m_settings.m_nMaxAdapterNo + 1 > static_cast<int>(expected.size())) items.pop_back();  // the placeholder
   std::sort(items.begin(), items.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(items, expected);

@@ -91,9 +91,6 @@ class RecordingDlg : public CMainDlg {
 void ResetState() {
   g_bRasConnected = 0;
   g_Dialup.m_hConn = 0;
-  g_nDialupAdapterNo = 0;
-  g_nAdapterNo = 0;
-  g_nMaxAdapterNo = 0;
 }
 
 class Window {
@@ -261,7 +258,7 @@ TEST(DialupControl, AConnectionUpAtStartIsTheProgramsOwn) {
 TEST(DialupControl, AnEntryConnectedByAnotherProgramIsTakenOverWithoutADial) {
   Window w;
   w.nmcli->SetProfiles({"ISP A:u1:gsm", "ISP B:u2:pppoe"});
-  g_nDialupAdapterNo = 1;
+  w.dlg->m_settings.m_nDialupAdapterNo = 1;
   w.Open();
   ASSERT_EQ(w.Button().GetText(), Sjis("RAS接続"));
   // Both come up after the window opened; the chosen one is found whichever it is.
@@ -460,7 +457,7 @@ TEST(DialupControl, TheWindowOpensAndRunsWhileThePhonebookIsRead) {
   w.nmcli->SetProfiles({"ISP A:u1:gsm", "ISP B:u2:pppoe"});
   w.nmcli->SetActive({"ISP B:u2:pppoe:ppp0:activated"});
   w.nmcli->Delay(1);
-  g_nDialupAdapterNo = 1;
+  w.dlg->m_settings.m_nDialupAdapterNo = 1;
   NextTurn();
   w.dlg->Create();
   int itemsAtProbe = -1;

@@ -12,6 +12,7 @@
 #include "dialup/dialup.h"
 #include "notify/run/transfer_run.h"
 #include "net/net_conn.h"
+#include "notify/run/connections.h"
 #include "platform/app_name.h"
 #include "platform/text.h"
 #include "settings/globals.h"

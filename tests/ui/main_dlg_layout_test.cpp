@@ -32,16 +32,16 @@ TEST(MainDlgLayout, CollapseEndsAt121AndExpandAt523WhateverTheHeightBefore) {
     wp.rcNormalPosition = RECT{r.left, r.top, r.right, r.top + start};
     wp.showCmd = SW_SHOWNORMAL;
     dlg.SetWindowPlacement(wp);
-    g_bSettingsShown = 1;
+    dlg.m_settings.m_bSettingsShown = 1;
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), 0);
     EXPECT_EQ(OuterHeight(dlg), 121) << start;
-    EXPECT_EQ(g_bSettingsShown, 0);
+    EXPECT_EQ(dlg.m_settings.m_bSettingsShown, 0);
     EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定表示"));
     EXPECT_EQ(dlg.GetWindowRect().left, r.left);
     EXPECT_EQ(dlg.GetWindowRect().top, r.top);
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), 0);
     EXPECT_EQ(OuterHeight(dlg), 523) << start;
-    EXPECT_EQ(g_bSettingsShown, 1);
+    EXPECT_EQ(dlg.m_settings.m_bSettingsShown, 1);
     EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定非表示"));
   }
 }
@@ -72,7 +72,7 @@ TEST(MainDlgLayout, NoRememberedPositionOpensExpandedAndVisibleEvenInNotificatio
   dlg.Create();
   platform::ProcessPendingMessages();
   EXPECT_TRUE(dlg.IsWindowVisible());
-  EXPECT_EQ(g_bSettingsShown, 1);
+  EXPECT_EQ(dlg.m_settings.m_bSettingsShown, 1);
   EXPECT_EQ(dlg.GetDlgItem(1040).GetText(), Sjis("設定非表示"));
   // The template's size is the client area's.
   EXPECT_EQ(dlg.GetDlgItem(1000).widget()->window()->height(), dlg.DluToPixelY(304));
@@ -99,7 +99,7 @@ TEST(MainDlgLayout, StartingInNotificationAreaModeWithARememberedPositionEndsHid
   // And the next one hides it again, keeping that rectangle.
   dlg.SendMessage(WM_TRAY_NOTIFY, 1, WM_LBUTTONDBLCLK);
   EXPECT_FALSE(dlg.IsWindowVisible());
-  EXPECT_EQ(g_rcMain.left, 50);
+  EXPECT_EQ(dlg.m_settings.m_rcMain.left, 50);
 }
 
 // A rectangle of a window that is not mapped, or smaller than the compact layout,
@@ -124,7 +124,7 @@ TEST(MainDlgLayout, ATinyOrUnmappedRectangleIsNeitherSavedNorUsed) {
   const RECT shown = dlg.GetWindowRect();
   // Unmapped: the rectangle remembered before is saved.
   dlg.ShowWindow(SW_HIDE);
-  g_rcMain = RECT{};
+  dlg.m_settings.m_rcMain = RECT{};
   dlg.SaveSettings();
   EXPECT_NE(tests::ReadFile(cwd.file("TAVEK.INI")).find("X1=0\r\nX2=0\r\nY1=0\r\nY2=0\r\n"), std::string::npos);
   // Mapped but 1 x 1: the same.
@@ -133,9 +133,9 @@ TEST(MainDlgLayout, ATinyOrUnmappedRectangleIsNeitherSavedNorUsed) {
   wp.rcNormalPosition = RECT{419, 300, 420, 301};
   wp.showCmd = SW_SHOWNORMAL;
   dlg.SetWindowPlacement(wp);
-  g_rcMain = RECT{30, 40, 30 + shown.right - shown.left, 40 + 121};
+  dlg.m_settings.m_rcMain = RECT{30, 40, 30 + shown.right - shown.left, 40 + 121};
   dlg.SaveSettings();
-  EXPECT_EQ(g_rcMain.left, 30);
+  EXPECT_EQ(dlg.m_settings.m_rcMain.left, 30);
   EXPECT_NE(tests::ReadFile(cwd.file("TAVEK.INI")).find("X1=30\r\n"), std::string::npos);
 }
 
@@ -168,8 +168,8 @@ TEST(MainDlgLayout, KeepsTheFixedSizeOfEachLayout) {
     EXPECT_EQ(OuterHeight(dlg), height);
     EXPECT_EQ(OuterWidth(dlg), width);
     dlg.SaveSettings();
-    EXPECT_EQ(g_rcMain.bottom - g_rcMain.top, height);
-    EXPECT_EQ(g_rcMain.right - g_rcMain.left, width);
+    EXPECT_EQ(dlg.m_settings.m_rcMain.bottom - dlg.m_settings.m_rcMain.top, height);
+    EXPECT_EQ(dlg.m_settings.m_rcMain.right - dlg.m_settings.m_rcMain.left, width);
   }
 }
 

@@ -56,7 +56,7 @@ TEST(MainDlgNoTray, StartsShownCancelMinimisesAndTheLogSaysWhyOnce) {
   EXPECT_TRUE(dlg.IsIconic());
   EXPECT_NE(g_wpMain.showCmd, SW_HIDE);
   EXPECT_EQ(tests::ReadFile(cwd.file("TAVEK.INI")), before);
-  EXPECT_EQ(g_rcMain.left, 50);
+  EXPECT_EQ(dlg.m_settings.m_rcMain.left, 50);
 
   // Unticking and ticking the option again says nothing more.
   dlg.GetDlgItem(1016).SetCheck(0);
