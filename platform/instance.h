@@ -1,5 +1,6 @@
 // One running instance per application name and settings directory: a lock file
-// in the user's runtime directory, held for the process's life (the kernel drops
+// in a private directory of the user's own (the runtime directory, else a
+// directory of the program's under the user's state directory), held for the process's life (the kernel drops
 // it when the process ends, however it ends), and a local socket of the same name
 // through which a second start asks the first to come to the front, or hands it
 // a request (a transfer from the command line) and reads its answer.
@@ -25,7 +26,8 @@ using InstanceRequestHandler = std::function<void(const std::string& request, st
 enum class RequestOutcome {
   Answered,    // the running instance ended its answer with a code
   NotReached,  // nobody listens (the lock's holder takes no requests)
-  NoAnswer,    // it went away, or stayed silent too long, before its end
+  NoAnswer,    // it went away, stayed silent too long or took too long in all before
+               // its end, or the socket is another user's
 };
 
 class SingleInstance {
@@ -50,11 +52,12 @@ class SingleInstance {
   // From a second start: hands request (one line of text) to the running
   // instance, passes each line of its answer to onLine as it arrives, and with
   // Answered stores the answer's end code in code. silenceMs bounds the wait for
-  // each next line.
+  // each next line, totalMs the whole wait for the end.
   RequestOutcome SendRequest(const std::string& request, const std::function<void(const std::string&)>& onLine,
-                             int silenceMs, int* code);
+                             int silenceMs, int totalMs, int* code);
 
-  // The lock and socket paths (tests).
+  // The lock and socket paths (tests); empty when the user has no private
+  // directory for them.
   std::string LockPath() const;
   std::string SocketPath() const;
 

@@ -13,6 +13,11 @@
 
 namespace platform::secret {
 
+// Turns core dumps off for the rest of the process's life, and with them other
+// processes' access to its memory (PR_SET_DUMPABLE 0): called as soon as a
+// password is in memory. Protect and Unprotect call it themselves.
+void ForbidCoreDumps();
+
 // True when stored is in the protected text form.
 bool IsProtectedForm(std::string_view stored);
 

@@ -45,6 +45,7 @@ std::string PasswordFromStored(std::string_view stored, std::string* problem) {
   if (problem != nullptr) problem->clear();
   if (stored.empty()) return {};
   if (platform::secret::IsProtectedForm(stored)) return platform::secret::Unprotect(stored, problem);
+  platform::secret::ForbidCoreDumps();
   return UnscrambleText(stored.substr(0, kScrambledLimit));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/console/resident_wait.h"
 #include "notify/address/no_address.h"
 #include "notify/run/connections.h"
 #include "notify/run/console_host.h"
@@ -26,8 +27,8 @@ namespace {
 
 constexpr UINT WM_RUN_ENDED = WM_USER + 1;
 constexpr unsigned kTimeoutTimer = 1;  // the run's time-out
-// The resident's run is bounded by its own time-outs; this only ends the wait
-// for a resident that stopped answering.
+// The resident's run is bounded by its own time-outs; this ends the wait for a
+// resident that stopped answering, ResidentWaitMs the whole wait.
 constexpr int kResidentSilenceMs = 10 * 60 * 1000;
 
 void PrintLine(const std::string& line) {
@@ -79,7 +80,8 @@ class ConsoleWindow : public platform::Window {
 
 int AskResident(platform::SingleInstance& instance, int kind) {
   int code = 0;
-  switch (instance.SendRequest(kind == 1 ? "transfer start" : "transfer end", PrintLine, kResidentSilenceMs, &code)) {
+  switch (instance.SendRequest(kind == 1 ? "transfer start" : "transfer end", PrintLine, kResidentSilenceMs,
+                               ResidentWaitMs(), &code)) {
     case platform::RequestOutcome::Answered:
       if (code == EXIT_BUSY) Complain("a transfer is in progress");
       return code;

@@ -1,6 +1,9 @@
 #include "platform/instance.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cerrno>
 #include <cstdlib>
@@ -10,11 +13,10 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include "platform/system/local_socket.h"
+#include "platform/system/posix_io.h"
 
 namespace platform {
 
@@ -33,18 +35,45 @@ struct SingleInstance::Impl {
 
 namespace {
 
-// Started outside the desktop session (cron, a timer, ssh) the runtime
-// directory is not set: the session's own one, where a resident instance keeps
-// its lock and socket, is used when the user has one, so that such a start
-// finds the resident instead of running beside it.
-std::string RuntimeDirectory() {
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    const std::string session = SessionRuntimeDirectory("/run/user/" + std::to_string(::getuid()));
-    if (!session.empty()) return session;
+// The user's state directory: $XDG_STATE_HOME when it is an absolute path,
+// else ~/.local/state ($HOME, else the password database); empty when there is
+// no home.
+std::string StateHome() {
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* pw = ::getpwuid(::geteuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
   }
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QDir::tempPath();
-  return dir.toStdString();
+  if (home == nullptr || home[0] == '\0') return {};
+  return std::string(home) + "/.local/state";
+}
+
+// The directory of the lock and the socket: always one of this user's own that
+// nobody else may enter, never a shared one such as /tmp, where another user
+// could hold the lock and answer on the socket first. $XDG_RUNTIME_DIR, else
+// the session's /run/user/UID (started outside the desktop session, from cron,
+// a timer or ssh, a start then finds the resident of the session); else a
+// private directory made under the state directory. Empty when there is none.
+std::string RuntimeDirectory() {
+  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && xdg[0] == '/') {
+    const std::string runtime = SessionRuntimeDirectory(xdg);
+    if (!runtime.empty()) return runtime;
+  }
+  const std::string session = SessionRuntimeDirectory("/run/user/" + std::to_string(::geteuid()));
+  if (!session.empty()) return session;
+  const std::string base = StateHome();
+  if (base.empty()) return {};
+  const std::string dir = base + "/tavek";
+  if (posix_io::MakeDirectories(dir) != 0) return {};
+  // The program's own directory, made 0700 but perhaps loosened since: tightened
+  // again when it is a directory of this user's.
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) {
+    ::chmod(dir.c_str(), 0700);
+  }
+  return SessionRuntimeDirectory(dir);
 }
 
 // Answers on the asking process's connection: "L <line>" for each line, then
@@ -97,13 +126,28 @@ SingleInstance::~SingleInstance() {
   if (d_->lockFd >= 0) ::close(d_->lockFd);
 }
 
-std::string SingleInstance::LockPath() const { return RuntimeDirectory() + "/" + d_->name + ".lock"; }
-std::string SingleInstance::SocketPath() const { return RuntimeDirectory() + "/" + d_->name + ".sock"; }
+std::string SingleInstance::LockPath() const {
+  const std::string dir = RuntimeDirectory();
+  return dir.empty() ? std::string() : dir + "/" + d_->name + ".lock";
+}
+std::string SingleInstance::SocketPath() const {
+  const std::string dir = RuntimeDirectory();
+  return dir.empty() ? std::string() : dir + "/" + d_->name + ".sock";
+}
 
 bool SingleInstance::Acquire() {
   if (d_->lockFd >= 0) return true;
-  const int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;  // no lock to be had: run as the first instance
+  // No lock to be had (no private directory, or something not ours in its
+  // place): run as the first instance.
+  const std::string path = LockPath();
+  if (path.empty()) return true;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+  if (fd < 0) return true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return true;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;
@@ -135,12 +179,22 @@ bool SingleInstance::ActivateRunning() {
 
 RequestOutcome SingleInstance::SendRequest(const std::string& request,
                                            const std::function<void(const std::string&)>& onLine, int silenceMs,
-                                           int* code) {
+                                           int totalMs, int* code) {
   local_socket::Client client;
-  if (!client.Connect(SocketPath(), 1000)) return RequestOutcome::NotReached;
+  if (!client.Connect(SocketPath(), 1000)) {
+    return client.ForeignPeer() ? RequestOutcome::NoAnswer : RequestOutcome::NotReached;
+  }
   if (!client.WriteAll("request " + request + "\n", 1000)) return RequestOutcome::NoAnswer;
+  // Each line restarts the silence limit, never the whole wait.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalMs);
   std::string line;
-  while (client.ReadLine(line, silenceMs) == local_socket::Client::Read::Line) {
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    if (client.ReadLine(line, static_cast<int>(std::min<long long>(silenceMs, left))) != local_socket::Client::Read::Line) {
+      break;
+    }
     if (line.starts_with("L ")) {
       onLine(line.substr(2));
     } else if (line.starts_with("E ")) {

@@ -45,6 +45,15 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
   }
 }
 
+// Whether the process at the other end of the connected socket fd runs as this
+// user (the kernel's record of it, taken at its connect or listen).
+bool PeerIsThisUser(int fd) {
+  ucred peer {};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+         peer.uid == ::geteuid();
+}
+
 std::string Trimmed(std::string_view s) {
   const char* blanks = " \t\r\n\v\f";
   const std::size_t first = s.find_first_not_of(blanks);
@@ -197,6 +206,11 @@ struct Server::Impl {
         if (errno == EINTR) continue;
         return;
       }
+      // Another user's process is not heard, whatever it sends.
+      if (!PeerIsThisUser(c)) {
+        ::close(c);
+        continue;
+      }
       auto connection = std::make_shared<ServerConnection>(c, onLine, [this](int closed) { connections.erase(closed); });
       connections[c] = connection;
       connection->Start();
@@ -244,13 +258,21 @@ Client::~Client() {
 }
 
 bool Client::Connect(const std::string& path, int timeoutMs) {
+  foreignPeer_ = false;
   sockaddr_un addr;
   if (!Address(path, addr)) return false;
   fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return true;
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+      if (PeerIsThisUser(fd_)) return true;
+      // Another user listens there: nothing is sent to it, nothing taken from it.
+      foreignPeer_ = true;
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
     // A full backlog: the listener is busy for a moment.
     if ((errno == EAGAIN || errno == EINTR) && Remaining(deadline) > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -22,7 +22,8 @@ class Connection {
 };
 
 // Called once per connection with its first line (without the line end);
-// whatever follows it is ignored. A connection that sends more than 4096 bytes
+// whatever follows it is ignored. A connection from another user's process is
+// closed at once. A connection that sends more than 4096 bytes
 // without a line end, or goes before a whole line, is closed without a call.
 using LineHandler = std::function<void(const std::string& line, std::shared_ptr<Connection>)>;
 
@@ -45,8 +46,10 @@ class Server {
 class Client {
  public:
   ~Client();
-  // False when nobody listens on path within timeoutMs.
+  // False when nobody listens on path within timeoutMs, or when the listener
+  // is another user's process (ForeignPeer then tells so).
   bool Connect(const std::string& path, int timeoutMs);
+  bool ForeignPeer() const { return foreignPeer_; }
   bool WriteAll(const std::string& bytes, int timeoutMs);
   enum class Read { Line, Closed, Silent };
   // The next line (without its line end) into line; Closed when the peer has
@@ -57,6 +60,7 @@ class Client {
 
  private:
   int fd_ = -1;
+  bool foreignPeer_ = false;
   std::string input_;
 };
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -70,20 +69,9 @@ std::string ReadValue(std::string_view section, std::string_view key, std::strin
   return value ? std::string(profile_parse::Unquote(*value)) : std::string();
 }
 
-// The mode a newly created file gets: 0644 less the umask. The umask is read
-// from /proc, since umask() can only be read by changing it, which would race
-// with other threads creating files.
-mode_t NewFileMode() {
-  mode_t mask = 022;
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("Umask:", 0) == 0) {
-      mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-      break;
-    }
-  }
-  return 0644 & ~mask;
-}
+// The mode a newly created file gets: the owner's alone, whatever the umask,
+// since a settings file holds the stored passwords.
+constexpr mode_t kNewFileMode = 0600;
 
 // The temporary file of a replace: a fixed name beside the file, so that one
 // left by a process killed in the middle is found and removed by the next write
@@ -94,7 +82,9 @@ std::string TemporaryPath(const std::string& dir, const std::string& base) {
 
 // Opens the temporary file at temp for writing, empty, locked against another
 // process that writes the same file. A file found there from a killed write (or
-// anything else in its place) is removed first. A writer that holds the lock is
+// anything else in its place) is removed first, and so is a file that has
+// another name too (a planted hard link) or another owner: the bytes never go
+// through such a file into the one it shares. A writer that holds the lock is
 // waited for a little, never for ever. -1 on failure.
 int OpenTemporary(const std::string& temp) {
   for (int attempt = 0; attempt < 200; ++attempt) {
@@ -120,7 +110,7 @@ int OpenTemporary(const std::string& temp) {
       ::close(fd);
       continue;
     }
-    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || opened.st_nlink != 1) {
       ::close(fd);
       if (::unlink(temp.c_str()) != 0) return -1;
       continue;
@@ -152,7 +142,7 @@ bool ReplaceFile(const std::string& path, std::string_view text, const struct st
     return false;
   };
 
-  const mode_t mode = old != nullptr ? (old->st_mode & 07777) : NewFileMode();
+  const mode_t mode = old != nullptr ? (old->st_mode & 07777) : kNewFileMode;
   if (!posix_io::WriteAll(fd, text) || ::fchmod(fd, mode) != 0) return fail();
   if (::fsync(fd) != 0) return fail();
   if (!RunBeforeRenameHook()) return fail();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sodium.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,9 +132,12 @@ CreateResult CreateKey(const std::string& path, Key& key) {
 
 }  // namespace
 
+void ForbidCoreDumps() { ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
+
 bool IsProtectedForm(std::string_view stored) { return !stored.empty() && stored.front() == kFormMark; }
 
 std::optional<std::string> Protect(std::string_view plain) {
+  ForbidCoreDumps();
   if (!SodiumReady()) return std::nullopt;
   const std::string dir = KeyDirectory();
   if (dir.empty()) {
@@ -173,6 +177,7 @@ std::string Unprotect(std::string_view stored, std::string* problem) {
     return std::string();
   };
   if (problem != nullptr) problem->clear();
+  ForbidCoreDumps();
   if (!IsProtectedForm(stored)) return fail("the stored password is not in the protected form; not used");
   if (!SodiumReady()) {  // reported by SodiumReady
     if (problem != nullptr) *problem = "the cryptography library could not be initialised";

@@ -65,7 +65,7 @@ if [ -f "$man_page" ]; then
   warnings=$(MANWIDTH=80 man -l --warnings -E UTF-8 "$man_page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page warnings: $warnings"
   text=$(MANWIDTH=80 man -l -E UTF-8 "$man_page" 2>/dev/null)
-  for word in --help --version --dir --desktop --transfer --address TAVEK.INI MAIL.LST .config/tavek; do
+  for word in --help --version --dir --desktop --transfer --address TAVEK.INI MAIL.LST .config/tavek TAVEK_TLS_CA_FILE; do
     grep -qF -- "$word" <<<"$text" || fail "the man page does not mention $word"
   done
   statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$text")

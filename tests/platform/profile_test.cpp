@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -258,18 +259,62 @@ TEST(WritePrivateProfileString, WrittenValuesReadBack) {
   EXPECT_EQ(tests::ReadFile(cwd.file("tavek.ini")), "[s]\r\nName=x\r\nCount=42\r\n");
 }
 
-TEST(WritePrivateProfileString, KeepsTheFilesModeAndGivesNewFilesTheUmasksMode) {
+// The settings file holds the stored passwords: a file the program creates is
+// its owner's alone, whatever the umask; a file that exists keeps its mode.
+TEST(WritePrivateProfileString, KeepsTheFilesModeAndGivesNewFilesTheOwnersAlone) {
   tests::CurrentDirectory cwd;
-  tests::WriteFile(cwd.file("tavek.ini"), "[a]\r\nk=1\r\n");
-  ::chmod(cwd.file("tavek.ini").c_str(), 0600);
-  ASSERT_TRUE(WritePrivateProfileString("a", "k", "2", kIni));
-  EXPECT_EQ(ModeOf(cwd.file("tavek.ini")), 0600u);
+  for (const mode_t mode : {0600u, 0644u, 0640u}) {
+    tests::WriteFile(cwd.file("tavek.ini"), "[a]\r\nk=1\r\n");
+    ::chmod(cwd.file("tavek.ini").c_str(), mode);
+    ASSERT_TRUE(WritePrivateProfileString("a", "k", "2", kIni));
+    EXPECT_EQ(ModeOf(cwd.file("tavek.ini")), mode);
+  }
+  for (const mode_t mask : {022u, 027u, 077u, 0u}) {
+    const std::string name = "new" + std::to_string(mask) + ".ini";
+    const mode_t oldMask = ::umask(mask);
+    const bool written = WritePrivateProfileString("a", "k", "1", name);
+    ::umask(oldMask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ModeOf(cwd.file(name)), 0600u) << "umask " << mask;
+  }
+}
 
-  const mode_t oldMask = ::umask(027);
-  const bool written = WritePrivateProfileString("a", "k", "1", "new.ini");
-  ::umask(oldMask);
-  ASSERT_TRUE(written);
-  EXPECT_EQ(ModeOf(cwd.file("new.ini")), 0640u);
+// Whatever is found at the temporary file's name is removed and the file made
+// anew: a hard link to another file, a symbolic link, a FIFO, another user's
+// file. The file it led to keeps its bytes.
+TEST(WritePrivateProfileString, NeverWritesThroughWhatIsFoundAtTheTemporaryName) {
+  enum class Plant { HardLink, SymbolicLink, Fifo, OtherOwner };
+  for (const Plant plant : {Plant::HardLink, Plant::SymbolicLink, Plant::Fifo, Plant::OtherOwner}) {
+    SCOPED_TRACE(static_cast<int>(plant));
+    tests::CurrentDirectory cwd;
+    const std::string victim = cwd.file("victim");
+    const std::string temp = cwd.file(".tavek.ini.tmp");
+    tests::WriteFile(cwd.file("tavek.ini"), kCrLfFile);
+    tests::WriteFile(victim, "keep\n");
+    switch (plant) {
+      case Plant::HardLink: ASSERT_EQ(::link(victim.c_str(), temp.c_str()), 0); break;
+      case Plant::SymbolicLink: ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0); break;
+      case Plant::Fifo: ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0); break;
+      case Plant::OtherOwner:
+        if (::geteuid() != 0) {
+          std::cout << "another user's file needs root to make; not planted\n";
+          continue;
+        }
+        tests::WriteFile(temp, "other\n");
+        ASSERT_EQ(::chown(temp.c_str(), 65534, 65534), 0);
+        break;
+    }
+    ASSERT_TRUE(WritePrivateProfileString("Ftp Option", "Account", "eve", kIni));
+    EXPECT_EQ(GetPrivateProfileString("Ftp Option", "Account", "", 256, kIni), "eve");
+    EXPECT_EQ(tests::ReadFile(victim), "keep\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    ASSERT_EQ(::stat(cwd.file("tavek.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(Entries(cwd.path()), (Names{"tavek.ini", "victim"}));
+  }
 }
 
 TEST(WritePrivateProfileString, WritesThroughASymbolicLink) {

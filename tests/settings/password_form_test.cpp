@@ -1,11 +1,17 @@
 #include "settings/password_form.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 
 #include "platform/secret.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -91,6 +97,47 @@ TEST(PasswordFormTest, EmptyPasswordIsStoredEmpty) {
   const std::optional<std::string> stored = settings::StoredFromPassword("");
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(*stored, "");
+}
+
+// A password in memory turns core dumps off for the process, whichever form it
+// was stored in and whether it was read or saved. Each case runs in a child
+// that starts dumpable, so the test process keeps its own state.
+TEST(PasswordFormTest, APasswordInMemoryTurnsCoreDumpsOff) {
+  tests::TempDir config;
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> saved = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  const std::optional<std::string> stored = settings::StoredFromPassword("secret");
+  ASSERT_TRUE(stored.has_value());
+  const std::string scrambled = ScrambleText("secret");
+  struct Case {
+    const char* name;
+    std::function<bool()> touch;  // true when it gave the password
+  };
+  const Case cases[] = {
+      {"protected form read", [&] { return settings::PasswordFromStored(*stored) == "secret"; }},
+      {"scrambled form read", [&] { return settings::PasswordFromStored(scrambled) == "secret"; }},
+      {"saved", [] { return settings::StoredFromPassword("other").has_value(); }},
+  };
+  for (const Case& c : cases) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // 2: not dumpable to begin with; 3: the password was not given; 4: still dumpable.
+      if (::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0) != 0 || ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 1) ::_exit(2);
+      if (!c.touch()) ::_exit(3);
+      ::_exit(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+  }
+  if (saved) {
+    setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 }  // namespace
