@@ -28,7 +28,7 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 std::optional<std::size_t> Decimal(std::string_view s) {
-  if (s.empty() || s.size() > 12) return std::nullopt;
+  if (s.empty() || s.size() > 18) return std::nullopt;
   std::size_t value = 0;
   for (const char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
