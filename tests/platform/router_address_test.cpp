@@ -154,3 +154,27 @@ TEST(UpnpExternalAddress, WritesNothingOnStandardError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Debian's miniupnpd as the gateway, beside another host's IGD that answers
+// first; with a documentation address on its WAN side it declares none.
+TEST(UpnpExternalAddress, AsksDebiansMiniupnpdAtTheGateway) {
+  const struct {
+    const char* wan;
+    const char* expected;  // the address, or the error
+  } cases[] = {
+      {"5.6.7.8", "5.6.7.8"},
+      {"203.0.113.5", "the router has no external address"},
+  };
+  for (const auto& c : cases) {
+    TestRouter router;
+    ASSERT_TRUE(router.ok());
+    router.StartOtherIgd("6.6.6.6");
+    router.StartMiniupnpd(c.wan);
+    const platform::AddressAnswer a = Ask(2500).answer;
+    EXPECT_EQ(a.found ? a.address : a.error, c.expected);
+  }
+}
+
+}  // namespace

@@ -22,6 +22,12 @@ void TestRouter::StartNatPmp(const std::string& external, const std::string& mod
   natpmp_ = std::make_unique<ServerProcess>("natpmp_responder.py", std::vector<std::string>{kRouter, external, mode});
 }
 
+void TestRouter::StartMiniupnpd(const std::string& external, const std::vector<std::string>& options) {
+  std::vector<std::string> args{external};
+  args.insert(args.end(), options.begin(), options.end());
+  igd_ = std::make_unique<ServerProcess>("miniupnpd_gateway.py", args);
+}
+
 int TestRouter::StartOtherIgd(const std::string& external, const std::vector<std::string>& modes) {
   std::vector<std::string> args{kOtherHost, external};
   args.insert(args.end(), modes.begin(), modes.end());

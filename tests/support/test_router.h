@@ -29,6 +29,9 @@ class TestRouter {
   void StartIgd(const std::string& external, const std::string& mode = "ok");
   void StartIgd(const std::string& external, const std::vector<std::string>& modes);
   void StartNatPmp(const std::string& external, const std::string& mode = "ok");
+  // Debian's miniupnpd as the router's IGD (support/miniupnpd_gateway.py),
+  // with options for its configuration file.
+  void StartMiniupnpd(const std::string& external, const std::vector<std::string>& options = {});
   // An IGD on the other host; its HTTP port.
   int StartOtherIgd(const std::string& external, const std::vector<std::string>& modes = {});
 
