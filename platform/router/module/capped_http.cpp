@@ -180,7 +180,13 @@ HttpAnswer HttpExchange(const HttpUrl& url, const std::string& request, std::siz
   while (answer.error.empty() && !answer.ok) {
     pollfd p{fd, static_cast<short>(!connected || sent < request.size() ? POLLOUT : POLLIN), 0};
     const int left = msLeft();
-    if (left == 0 || ::poll(&p, 1, left) == 0) {
+    const int ready = left == 0 ? 0 : ::poll(&p, 1, left);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) {
+      answer = Failed(std::strerror(errno));
+      break;
+    }
+    if (ready == 0) {
       answer = Failed("no answer in time");
       break;
     }

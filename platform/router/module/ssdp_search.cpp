@@ -55,10 +55,9 @@ void SendSearches(int fd) {
 }  // namespace
 
 std::optional<std::string> SsdpLocation(std::string_view datagram) {
-  if (!StartsWithNoCase(datagram, "HTTP/1.") || datagram.find(" 200") == std::string_view::npos) {
-    return std::nullopt;
-  }
   std::size_t at = datagram.find('\n');
+  const std::string_view status = datagram.substr(0, std::min(at, datagram.size()));
+  if (!StartsWithNoCase(status, "HTTP/1.") || status.find(" 200") == std::string_view::npos) return std::nullopt;
   while (at != std::string_view::npos && at + 1 < datagram.size()) {
     const std::size_t end = std::min(datagram.find('\n', at + 1), datagram.size());
     std::string_view line = datagram.substr(at + 1, end - at - 1);
