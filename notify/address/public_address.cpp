@@ -87,6 +87,7 @@ PublicAddressResult FindPublicAddress(const PublicAddressOptions& options, const
     if (cancelled != nullptr && cancelled->load()) break;
     tried.push_back(method);
     const platform::AddressAnswer answer = RunMethod(method, options);
+    for (const std::string& note : answer.notes) result.log.push_back("Warning!!! " + note + ".\r\n");
     if (!answer.found) {
       result.log.push_back("Public address: " + method + " failed: " + answer.error + ".\r\n");
       continue;

@@ -92,6 +92,30 @@ TEST(TransferRunAddress, BehindATestRouterTheRunPublishesTheRoutersExternalAddre
       << rig.host.log;
 }
 
+// Another LAN host that answers the discovery before the router: its address
+// is not what goes out, and the log names the host that was ignored.
+TEST(TransferRunAddress, AnotherHostsIgdIsIgnoredAndNamedInTheLog) {
+  tests::TestRouter router;
+  ASSERT_TRUE(router.ok());
+  router.StartOtherIgd("6.6.6.6", {"delay=0"});
+  router.StartIgd("203.0.113.5", std::vector<std::string>{"ok", "delay=400"});
+  tests::FtpServer ftp;
+  SessionRig rig;
+  rig.settings.m_strAddress = "10.77.0.1";
+  rig.settings.m_nAddressSource = 1;
+  rig.settings.m_strPublicMethods = "upnp";
+  tests::WriteFile(rig.cwd.file("a.html"), kPage);
+  rig.SetFtp(ftp.address(), "a.html");
+  rig.Start();
+  ASSERT_TRUE(rig.WaitUntilIdle());
+  EXPECT_EQ(rig.host.Status(), "転送成功") << rig.host.log;
+  EXPECT_EQ(ftp.File("index.html"), "203.0.113.5\n203.0.113.5\n[]\n");
+  EXPECT_NE(rig.host.log.find("Warning!!! upnp: ignored the SSDP answers of 10.77.0.3, which name no device on the "
+                              "gateway 10.77.0.2.\r\nPublic address 203.0.113.5 found by upnp.\r\n"),
+            std::string::npos)
+      << rig.host.log;
+}
+
 TEST(TransferRunAddress, NoPublicAddressEndsTheRunAsAFailedLookupWithoutASession) {
   tests::FtpServer ftp;
   tests::ServerProcess stun("stun_peer.py", {"silent"});
