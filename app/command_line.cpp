@@ -104,6 +104,7 @@ std::string HelpText(const std::string& program) {
          "  0 sent   1 FTP failed   2 mail failed   3 both failed   4 server not found\n"
          "  5 cancelled or timed out   6 nothing to send or no usable address\n"
          "  7 a transfer is in progress   8 no answer from the running program\n"
+         "  9 only an entry of the update list failed\n"
          "  64 bad usage   65 the settings cannot be read\n";
 }
 

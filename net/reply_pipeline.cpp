@@ -60,6 +60,27 @@ void ReplyAssembler::Clear() {
   inMultiLine_ = false;
 }
 
+std::size_t FirstReplyLength(std::string_view text) {
+  bool multiLine = false;
+  char code[3] = {};
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) return 0;
+    std::string_view line = text.substr(start, lf - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (start == 0) {
+      if (line.size() < 4 || line[3] != '-') return lf + 1;
+      multiLine = true;
+      std::memcpy(code, line.data(), 3);
+    } else if (multiLine && line.size() >= 3 && std::memcmp(line.data(), code, 3) == 0 &&
+               (line.size() == 3 || line[3] == ' ')) {
+      return lf + 1;
+    }
+    start = lf + 1;
+  }
+  return 0;
+}
+
 bool IsReplyComplete(std::string_view text) {
   std::string copy(text);
   return ReplyAssembler(copy).Complete();
@@ -124,7 +145,21 @@ void ReplyPipeline::HandOver() {
   // it runs inside the loop below.
   if (platform::WSAIsBlocking()) return;
   if (platform::HasUnsentData(conn_.m_sockCtrl) && !lost_) return;
-  while (sink_.WantsReplies() && replies_.Complete()) {
+  while (sink_.WantsReplies()) {
+    if (sink_.HandshakeFollows()) {
+      // The reply before a handshake goes over on its own, as soon as it is
+      // whole; anything after it ends the session.
+      const std::size_t length = FirstReplyLength(reply_);
+      if (length == 0) break;
+      if (length < reply_.size()) {
+        const std::string reply = reply_.substr(0, length);
+        replies_.Clear();
+        sink_.OnBytesAfterReply(reply);
+        continue;
+      }
+    } else if (!replies_.Complete()) {
+      break;
+    }
     // Taken out before the step runs: what arrives during the step is the next reply.
     sink_.OnReply(replies_.Take());
   }

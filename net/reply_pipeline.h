@@ -50,6 +50,9 @@ class ReplyAssembler {
 
 // Whether text (as gathered from a control connection) is complete.
 bool IsReplyComplete(std::string_view text);
+// The length of the first whole reply at the start of text; 0 while it is not
+// whole yet.
+std::size_t FirstReplyLength(std::string_view text);
 
 // Why a control connection can carry no more replies.
 enum class ConnectionLoss {
@@ -71,6 +74,13 @@ class ReplySink {
   virtual void OnConnectionLost(ConnectionLoss why) = 0;
   // The TLS handshake on the connection has ended (error 0: secured).
   virtual void OnTlsEnded(int error) = 0;
+  // Whether the reply awaited is the last one before a TLS handshake (to
+  // STARTTLS, AUTH TLS): nothing may follow it in clear, since whatever did
+  // would be taken as the secured server's.
+  virtual bool HandshakeFollows() const { return false; }
+  // That reply came with more bytes after it (a whole line or part of one);
+  // they are dropped.
+  virtual void OnBytesAfterReply(const std::string& reply) { (void)reply; }
 };
 
 class ReplyPipeline {

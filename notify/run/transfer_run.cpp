@@ -66,6 +66,13 @@ class TransferRun::Messages : public platform::Window, public ReplySink {
   void OnTlsEnded(int error) override {
     if (ReplySink* sink = Sink()) sink->OnTlsEnded(error);
   }
+  bool HandshakeFollows() const override {
+    ReplySink* sink = Sink();
+    return sink != nullptr && sink->HandshakeFollows();
+  }
+  void OnBytesAfterReply(const std::string& reply) override {
+    if (ReplySink* sink = Sink()) sink->OnBytesAfterReply(reply);
+  }
 
  private:
   ReplySink* Sink() const {

@@ -50,6 +50,7 @@ class FtpSession : public ServerSession {
   Server Begin() override;
   std::string ModeLine() const override;
   void OnConnect() override;
+  bool AwaitsHandshakeReply() const override { return state_ == State::AuthTls; }
   bool Step(const std::string& reply) override;
   void Secured(bool afterCommand) override;
   void QuitSent() override { state_ = State::Quit; }

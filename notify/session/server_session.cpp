@@ -80,6 +80,11 @@ void ServerSession::OnReply(const std::string& reply) {
   if (!Step(reply)) Fail();
 }
 
+void ServerSession::OnBytesAfterReply(const std::string& reply) {
+  LogReply(reply);
+  Abort("The server sent more data before the TLS handshake!! Connection closed.\r\n");
+}
+
 bool ServerSession::OnTimeout() {
   if (!quitting_) return false;
   End();

@@ -78,6 +78,10 @@ class ServerSession : public PublishStep, public ReplySink {
   void OnConnectionLost(ConnectionLoss why) final;
   // The TLS handshake on the control connection has ended (error 0: secured).
   void OnTlsEnded(int error) final;
+  bool HandshakeFollows() const final { return active_ && AwaitsHandshakeReply(); }
+  // Bytes after the reply that precedes the handshake: the session fails at
+  // once, sending nothing more in clear.
+  void OnBytesAfterReply(const std::string& reply) final;
 
   // Whether "quit" has been sent.
   bool Quitting() const { return quitting_; }
@@ -100,6 +104,9 @@ class ServerSession : public PublishStep, public ReplySink {
   // After each connect: a session that secures its connection from the start
   // begins its handshake here.
   virtual void OnConnect() {}
+  // Whether the reply awaited is the one to the command that a TLS handshake
+  // follows (STARTTLS, AUTH TLS).
+  virtual bool AwaitsHandshakeReply() const { return false; }
   // One complete reply (in the log already) in the session's current state;
   // false when no row of its table takes it, which fails the session.
   virtual bool Step(const std::string& reply) = 0;

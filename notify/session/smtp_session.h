@@ -47,6 +47,7 @@ class SmtpSession : public ServerSession {
   bool Wanted() const override;
   Server Begin() override;
   void OnConnect() override;
+  bool AwaitsHandshakeReply() const override { return state_ == State::StartTls; }
   bool Step(const std::string& reply) override;
   void Secured(bool afterCommand) override;
   void QuitSent() override { state_ = State::Quit; }

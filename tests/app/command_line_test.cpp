@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "notify/run/console_host.h"
 #include "platform/instance.h"
 #include "res/version.h"
 #include "settings/password_form.h"
@@ -146,9 +147,14 @@ TEST(CommandLine, HelpAndVersionPrintOnStdoutAndEndWithZero) {
   EXPECT_EQ(version.out, std::string(kVersionLine) + "\n");
   const Outcome help = place.Run({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* part : {"--dir DIR", "--desktop", "--transfer start|end", "--address ADDR", "--version",
-                           "7 a transfer is in progress", "64 bad usage"}) {
+  for (const char* part : {"--dir DIR", "--desktop", "--transfer start|end", "--address ADDR", "--version"}) {
     EXPECT_TRUE(Contains(help.out, part)) << part;
+  }
+  // Every exit status of the one-shot transfer is named.
+  for (const int status : {EXIT_TRANSFER_DONE, EXIT_FTP_FAILED, EXIT_MAIL_FAILED, EXIT_BOTH_FAILED,
+                           EXIT_SERVER_NOT_FOUND, EXIT_CANCELLED, EXIT_NOTHING_SENT, EXIT_BUSY, EXIT_NO_ANSWER,
+                           EXIT_URL_FAILED, EXIT_USAGE, EXIT_SETTINGS}) {
+    EXPECT_TRUE(std::regex_search(help.out, std::regex("(^|  )" + std::to_string(status) + " [A-Za-z]"))) << status;
   }
   EXPECT_EQ(help.err, "");
 }

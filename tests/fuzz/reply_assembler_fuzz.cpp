@@ -1,7 +1,8 @@
 // The reply assembler: the bytes of a control connection, in pieces whose sizes
 // the input gives, are handed over at exactly the points where a whole reply
 // ends, with nothing lost, doubled or handed over before its final line; the
-// same bytes in one piece give the same result.
+// same bytes in one piece give the same result. The first whole reply's length
+// is where the first reply ends by the same rule.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,5 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(inPieces.size() <= whole.size());
   FUZZ_CHECK(whole.compare(whole.size() - inPieces.size(), std::string::npos, inPieces) == 0);
   FUZZ_CHECK(IsReplyComplete(stream) == ends[stream.size()]);
+  std::size_t first = 0;
+  for (std::size_t i = 1; i <= stream.size() && first == 0; ++i) {
+    if (ends[i]) first = i;
+  }
+  FUZZ_CHECK(FirstReplyLength(stream) == first);
   return 0;
 }
