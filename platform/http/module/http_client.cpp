@@ -1,5 +1,10 @@
 // platform/http.h on Qt Network, in the HTTP module; its manager is made by
-// the first request.
+// the first request. Each request has a connection of its own: the manager's
+// kept connections are dropped whenever no request is running, so that every
+// request's handshake is checked (name, pin) before anything is sent on it, and
+// so that the TLS sessions (the tickets a server hands out after each
+// handshake), which a kept connection's TLS context gathers until they expire,
+// do not make the resident grow with every request.
 #include "platform/http/module/clients.h"
 
 #include <QByteArray>
@@ -14,6 +19,7 @@
 #include <utility>
 
 #include "platform/http/module/qt_tls.h"
+#include "platform/http/module/reply_end.h"
 #include "platform/tls/certificate_text.h"
 
 namespace platform::http::qt {
@@ -67,6 +73,28 @@ std::string NetworkErrorText(QNetworkReply* reply) {
   }
 }
 
+// The text of a transfer that broke off after the answer's headers had come.
+std::string BrokenAnswerText(QNetworkReply* reply) {
+  switch (reply->error()) {
+    case QNetworkReply::RemoteHostClosedError: return "the answer was cut short: the server closed the connection";
+    case QNetworkReply::ProtocolFailure: return "the answer's body is malformed";
+    default: return "the answer broke off: " + NetworkErrorText(reply);
+  }
+}
+
+// Once no request is running, the kept connections go (see the top of the
+// file). Queued, so that Qt has done with the reply that has just ended, and
+// ahead of the owner's message, which may start the next request.
+void DropConnectionsWhenIdle(Client& client) {
+  QMetaObject::invokeMethod(
+      &client.manager,
+      [] {
+        Client& c = TheClient();
+        if (c.pending.empty()) c.manager.clearConnectionCache();
+      },
+      Qt::QueuedConnection);
+}
+
 void Finish(std::uint32_t handle) {
   Client& client = TheClient();
   auto it = client.pending.find(handle);
@@ -75,28 +103,38 @@ void Finish(std::uint32_t handle) {
   QNetworkReply* reply = p.reply;
   Response response = std::move(p.response);
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const bool headersCame = status.isValid() && status.toInt() > 0;
   if (response.timedOut) {
-    response.status = 0;
-    response.body.clear();
     response.error = "no answer within " + std::to_string((p.timer->interval() + 999) / 1000) + " s";
   } else if (p.pinRefused || (!p.pin.empty() && status.isValid() && !PeerMatchesPin(reply, p.pin))) {
-    // A connection kept from an earlier request has no handshake of its own to check.
+    // A connection shared with a request running beside this one has no
+    // handshake of its own to check.
     response.error = tls::certificate_text::kPinMismatch;
-  } else if (status.isValid() && status.toInt() > 0) {
+  } else if (!response.error.empty()) {
+    // Said already: a refused certificate, a malformed URL or pin.
+  } else if (TransferFailed(reply)) {
+    // An answer counts only once it has come whole, whatever its status.
+    response.error = headersCame ? BrokenAnswerText(reply) : NetworkErrorText(reply);
+  } else if (headersCame) {
     response.status = status.toInt();
     response.location = reply->rawHeader("Location").toStdString();
     const QByteArray rest = reply->readAll();
     if (response.body.size() < kBodyLimit) {
       response.body.append(rest.constData(), std::min<std::size_t>(rest.size(), kBodyLimit - response.body.size()));
     }
-  } else if (response.error.empty()) {
+  } else {
     response.error = NetworkErrorText(reply);
+  }
+  if (!response.error.empty()) {
+    response.status = 0;
+    response.body.clear();
   }
   std::function<void(std::uint32_t)> onEnd = std::move(p.onEnd);
   p.timer->deleteLater();
   reply->deleteLater();
   client.pending.erase(it);
   client.ended[handle] = std::move(response);
+  DropConnectionsWhenIdle(client);
   if (onEnd) onEnd(handle);
 }
 
@@ -110,6 +148,9 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
   const QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
   QNetworkRequest req(url);
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  // HTTP/1.1 only: on HTTP/2 this Qt may send the request before an abort from
+  // the encrypted signal (the check of the name or pin below) takes effect.
+  req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   req.setSslConfiguration(TlsConfiguration());
   for (const Header& h : request.headers) {
     req.setRawHeader(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));
@@ -158,11 +199,20 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
       pending.response.error = "TLS: " + TlsErrorsText(errors, reply->url().host().toStdString());
     }
   });
+  // After the handshake and before the request goes out (Qt waits for this
+  // handler, and an abort here stops the request): the pin, or else the name
+  // by the OpenSSL channel's rule, which Qt's own check is laxer than.
   QObject::connect(reply, &QNetworkReply::encrypted, reply, [handle, reply] {
     auto it = TheClient().pending.find(handle);
     if (it == TheClient().pending.end()) return;
-    if (!it->second.pin.empty() && !PeerMatchesPin(reply, it->second.pin)) {
-      it->second.pinRefused = true;
+    Pending& pending = it->second;
+    if (!pending.pin.empty()) {
+      if (!PeerMatchesPin(reply, pending.pin)) {
+        pending.pinRefused = true;
+        reply->abort();
+      }
+    } else if (!PeerIsFor(reply, reply->url().host())) {
+      pending.response.error = "TLS: " + tls::certificate_text::NotFor(reply->url().host().toStdString());
       reply->abort();
     }
   });
@@ -196,6 +246,7 @@ void Cancel(std::uint32_t handle) {
   timer->deleteLater();
   reply->abort();
   reply->deleteLater();
+  DropConnectionsWhenIdle(client);
 }
 
 }  // namespace platform::http::qt
