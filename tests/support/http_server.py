@@ -5,8 +5,9 @@ requests it gets and answers them as the test says, in order.
 
 ANSWER is STATUS:BODY (the body as text/plain), "stall" (no answer for 5 s,
 then the connection is closed), "redirect:LOCATION" (302), "raw:BYTES" (BYTES,
-with Python's backslash escapes, as the whole answer, then the connection is
-closed) or "rawpad:N:BYTES" (the same followed by N bytes "x"). Prints its port on
+with Python's backslash escapes, as the whole answer, and 0.3 s later the
+connection is closed, so that the close comes on its own) or "rawpad:N:BYTES"
+(the same with N bytes "x" after BYTES). Prints its port on
 the first line, then one JSON line per request: method, path, headers (names in
 lower case) and body. Each connection takes one request and is closed, or with
 --keep-alive as many as the client sends on it (until 5 s without one). Exits
@@ -58,6 +59,7 @@ class Handler(BaseHTTPRequestHandler):
                 answer = answer[len("raw:"):]
             self.wfile.write(answer.encode("latin-1").decode("unicode_escape").encode("latin-1") + b"x" * pad)
             self.wfile.flush()
+            time.sleep(0.3)
             return
         if answer.startswith("redirect:"):
             self.send_response(302)

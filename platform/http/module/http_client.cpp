@@ -1,10 +1,12 @@
 // platform/http.h on Qt Network, in the HTTP module; its manager is made by
-// the first request. Each request has a connection of its own: the manager's
-// kept connections are dropped whenever no request is running, so that every
-// request's handshake is checked (name, pin) before anything is sent on it, and
-// so that the TLS sessions (the tickets a server hands out after each
-// handshake), which a kept connection's TLS context gathers until they expire,
-// do not make the resident grow with every request.
+// the first request. Each request has a connection and a TLS context of its
+// own: the manager's kept connections are dropped whenever no request is
+// running. So every request's handshake is checked (name, pin) before anything
+// is sent on it, nothing of one request's checks carries over to another (a
+// kept connection, a resumed session), and the TLS sessions that a server hands
+// out after each handshake (two tickets, with OpenSSL), which a kept
+// connection's context gathers until they expire, do not make the resident
+// grow with every request.
 #include "platform/http/module/clients.h"
 
 #include <QByteArray>
@@ -32,6 +34,7 @@ struct Pending {
   std::function<void(std::uint32_t)> onEnd;  // told of the end, with the handle
   std::string pin;       // normalized; empty: the chain and the name are verified
   Response response;
+  qint64 received = 0;  // bytes of the body, those past kBodyLimit included
   bool pinRefused = false;
 };
 
@@ -40,6 +43,7 @@ struct Client {
   std::map<std::uint32_t, Pending> pending;
   std::map<std::uint32_t, Response> ended;
   std::uint32_t lastHandle = 0;
+  unsigned started = 0;  // requests started, for a drop of the connections that waits
 };
 
 Client& TheClient() {
@@ -82,17 +86,20 @@ std::string BrokenAnswerText(QNetworkReply* reply) {
   }
 }
 
-// Once no request is running, the kept connections go (see the top of the
-// file). Queued, so that Qt has done with the reply that has just ended, and
-// ahead of the owner's message, which may start the next request.
-void DropConnectionsWhenIdle(Client& client) {
-  QMetaObject::invokeMethod(
-      &client.manager,
-      [] {
-        Client& c = TheClient();
-        if (c.pending.empty()) c.manager.clearConnectionCache();
-      },
-      Qt::QueuedConnection);
+// Drops the manager's kept connections once no request is running (see the
+// top of the file), queued so that Qt has done with the reply that has just
+// ended, and ahead of the owner's message, which may start the next request.
+// After a failed request the connection is closed already, and the drop waits
+// a little unless another request starts meanwhile: the HTTP thread, which ends
+// with the drop, first finishes closing it (ended at once after a refused
+// handshake, it would leave that connection's TLS objects behind).
+void DropConnectionsWhenIdle(Client& client, bool failed) {
+  constexpr int kSettleMs = 500;
+  const unsigned started = client.started;
+  QTimer::singleShot(failed ? kSettleMs : 0, &client.manager, [failed, started] {
+    Client& c = TheClient();
+    if (c.pending.empty() && (!failed || c.started == started)) c.manager.clearConnectionCache();
+  });
 }
 
 void Finish(std::uint32_t handle) {
@@ -116,11 +123,15 @@ void Finish(std::uint32_t handle) {
     // An answer counts only once it has come whole, whatever its status.
     response.error = headersCame ? BrokenAnswerText(reply) : NetworkErrorText(reply);
   } else if (headersCame) {
-    response.status = status.toInt();
-    response.location = reply->rawHeader("Location").toStdString();
     const QByteArray rest = reply->readAll();
-    if (response.body.size() < kBodyLimit) {
-      response.body.append(rest.constData(), std::min<std::size_t>(rest.size(), kBodyLimit - response.body.size()));
+    if (ShorterThanItsLength(reply, p.received + rest.size())) {
+      response.error = "the answer was cut short: the server closed the connection";
+    } else {
+      response.status = status.toInt();
+      response.location = reply->rawHeader("Location").toStdString();
+      if (response.body.size() < kBodyLimit) {
+        response.body.append(rest.constData(), std::min<std::size_t>(rest.size(), kBodyLimit - response.body.size()));
+      }
     }
   } else {
     response.error = NetworkErrorText(reply);
@@ -133,8 +144,8 @@ void Finish(std::uint32_t handle) {
   p.timer->deleteLater();
   reply->deleteLater();
   client.pending.erase(it);
+  DropConnectionsWhenIdle(client, !response.error.empty());
   client.ended[handle] = std::move(response);
-  DropConnectionsWhenIdle(client);
   if (onEnd) onEnd(handle);
 }
 
@@ -152,10 +163,12 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
   // the encrypted signal (the check of the name or pin below) takes effect.
   req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   req.setSslConfiguration(TlsConfiguration());
+  req.setRawHeader("Accept-Encoding", "identity");  // reply_end.h says why; a header of the request's own wins
   for (const Header& h : request.headers) {
     req.setRawHeader(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));
   }
   const QByteArray body = QByteArray::fromStdString(request.body);
+  ++client.started;
   QNetworkReply* reply = client.manager.sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
 
   Pending& p = client.pending[handle];
@@ -178,6 +191,7 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
     if (it == TheClient().pending.end()) return;
     std::string& kept = it->second.response.body;
     const QByteArray data = reply->readAll();
+    it->second.received += data.size();
     if (kept.size() < kBodyLimit) {
       kept.append(data.constData(), std::min<std::size_t>(data.size(), kBodyLimit - kept.size()));
     }
@@ -246,7 +260,7 @@ void Cancel(std::uint32_t handle) {
   timer->deleteLater();
   reply->abort();
   reply->deleteLater();
-  DropConnectionsWhenIdle(client);
+  DropConnectionsWhenIdle(client, true);
 }
 
 }  // namespace platform::http::qt

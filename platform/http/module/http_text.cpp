@@ -50,6 +50,7 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   request.setSslConfiguration(TlsConfiguration());
   request.setRawHeader("Accept", "text/plain");
+  request.setRawHeader("Accept-Encoding", "identity");  // reply_end.h says why
   QNetworkReply* reply = manager.get(request);
 
   QEventLoop loop;
@@ -63,10 +64,13 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
       certificate = CertificateProblem(errors.first(), target.host().toStdString());
     }
   });
-  // The name by the OpenSSL channel's rule, before the request goes out (each
-  // redirect's target is checked against its own host).
+  // The name by the OpenSSL channel's rule, before the request goes out; a
+  // redirect's target against its own host.
+  QString host = target.host();
+  QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
+    if (!to.host().isEmpty()) host = to.host();
+  });
   QObject::connect(reply, &QNetworkReply::encrypted, &loop, [&] {
-    const QString host = reply->url().host();
     if (certificate.empty() && !PeerIsFor(reply, host)) {
       certificate = tls::certificate_text::NotFor(host.toStdString());
       reply->abort();
@@ -101,7 +105,9 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
     result.error = "HTTP status " + std::to_string(status);
   } else {
     const QByteArray body = reply->readAll();
-    if (static_cast<std::size_t>(body.size()) > maxBytes) {
+    if (ShorterThanItsLength(reply, body.size())) {
+      result.error = "the answer broke off: the server closed the connection";
+    } else if (static_cast<std::size_t>(body.size()) > maxBytes) {
       result.error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
     } else {
       result.ok = true;

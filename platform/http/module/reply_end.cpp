@@ -1,5 +1,6 @@
 #include "platform/http/module/reply_end.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QVariant>
 
@@ -35,6 +36,17 @@ bool TransferFailed(const QNetworkReply* reply) {
   if (e == QNetworkReply::NoError) return false;
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   return !(status >= 400 && IsStatusError(e));
+}
+
+bool ShorterThanItsLength(const QNetworkReply* reply, qint64 received) {
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (reply->operation() == QNetworkAccessManager::HeadOperation || status == 204 || status == 304 ||
+      (status >= 100 && status < 200)) {
+    return false;  // no body, whatever the length says
+  }
+  bool ok = false;
+  const qint64 length = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+  return ok && received < length;
 }
 
 }  // namespace platform::http::qt

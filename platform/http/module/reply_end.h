@@ -11,4 +11,12 @@ namespace platform::http::qt {
 // too, once the whole answer has come: that one is no fault of the transfer.
 bool TransferFailed(const QNetworkReply* reply);
 
+// Whether an answer of received body bytes is shorter than its Content-Length.
+// Qt takes a connection that the server closes while the body is being read
+// for the body's end when the close comes on its own, after the bytes that
+// came before it. Counted before any decoding: the requests ask for no content
+// coding (Accept-Encoding: identity) unless they name one themselves, which Qt
+// then leaves undecoded too.
+bool ShorterThanItsLength(const QNetworkReply* reply, qint64 received);
+
 }  // namespace platform::http::qt
