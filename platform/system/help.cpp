@@ -17,13 +17,14 @@
 
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 
 namespace platform {
 namespace {
 
 void ShowManualNotOpened(const std::string& place) {
-  AfxMessageBox(text::Sjis("ヘルプを表示できませんでした (ブラウザを起動できません)。\n"
-                           "マニュアルは次の場所にあります:\n\n") +
+  AfxMessageBox(text::Tr("ヘルプを表示できませんでした (ブラウザを起動できません)。\n"
+                         "マニュアルは次の場所にあります:\n\n") +
                     text::FromUtf8(place),
                 MB_ICONEXCLAMATION);
 }
@@ -110,7 +111,7 @@ bool OpenHelp(const std::string& exeDir) {
       return true;
     }
   }
-  std::string message = text::Sjis("ヘルプファイルが見つかりません。次の場所を探しました:\n");
+  std::string message = text::Tr("ヘルプファイルが見つかりません。次の場所を探しました:\n");
   for (const std::string& place : places) {
     message += '\n';
     message += text::FromUtf8(place);
