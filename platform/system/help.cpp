@@ -95,12 +95,15 @@ void OpenManual(const std::string& place) {
 
 std::vector<std::string> ManualCandidates(const std::string& exeDir) {
   std::vector<std::string> places;
-  for (const char* relative : {"/manual/tavek.html", "/../share/tavek/manual/tavek.html"}) {
-    const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(exeDir + relative)));
+  const std::string name = ManualName();
+  for (const char* relative : {"/manual/", "/../share/tavek/manual/"}) {
+    const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(exeDir + relative + name)));
     places.push_back(QFile::encodeName(path).toStdString());
   }
   return places;
 }
+
+std::string ManualName() { return text::CurrentLanguage() == text::Language::English ? "tavek.en.html" : "tavek.html"; }
 
 bool OpenHelp(const std::string& exeDir) {
   const std::vector<std::string> places = ManualCandidates(exeDir);
