@@ -73,7 +73,7 @@ const DialogTemplate kMainDialog{
         {kNoId, K::Label, "RAS接続先", 110, 228, 36, 8},
         {1046, K::CheckBox, "RAS接続にﾀｲﾏｰを使う", 110, 242, 88, 8},
         {1048, K::Label, "", 110, 14, 95, 10, kAlignCenter | kSunken},
-        {kNoId, K::Label, "結果", 110, 3, 40, 8},  // wider than its text: room for its translations
+        {kNoId, K::Label, "結果", 110, 3, 16, 8},
         {1052, K::Button, "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
         {1053, K::Button, "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
         // Added on the top row, above the version button: every place below is taken.

@@ -460,7 +460,7 @@ The manual is here:
     <message>
         <location filename="../../res/dialog_templates.cpp"/>
         <source>結果</source>
-        <translation>Result</translation>
+        <translation>Last</translation>
     </message>
     <message>
         <location filename="../../res/dialog_templates.cpp"/>

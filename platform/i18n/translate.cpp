@@ -11,6 +11,10 @@
 #include "platform/i18n/qt_translations.h"
 #include "platform/text.h"
 
+// Q_INIT_RESOURCE declares the resource's initializer in the enclosing
+// namespace, which has to be the global one.
+static void InitTranslationResources() { Q_INIT_RESOURCE(tavek_translations); }
+
 namespace platform::text {
 namespace {
 
@@ -22,6 +26,7 @@ Language g_language = Language::Japanese;
 const QTranslator* TranslatorOf(Language language) {
   if (language != Language::English) return nullptr;
   static const std::unique_ptr<QTranslator> english = [] {
+    InitTranslationResources();
     auto t = std::make_unique<QTranslator>();
     if (!t->load(QStringLiteral(":/i18n/tavek_en.qm"))) t.reset();
     return t;

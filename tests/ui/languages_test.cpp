@@ -116,11 +116,28 @@ TEST_P(Languages, TheMainWindowInBothForms) {
     dlg.GetDlgItem(1037).SetText(platform::text::Tr(word));
     ExpectShown(window, GetParam().language);
   }
-  // The status line with the longest word a run reports, as the window shows it
-  // (after the time).
+  // The status line with every word that a run and the dial-up show there, as
+  // the window shows them (with the time), and the public address's line.
+  for (const char* word : {"転送成功", "ファイル無", "FTPﾌｧｲﾙ不足", "ﾒｰﾙﾌｧｲﾙ不足", "FTP接続中", "FTP認証中", "SMTP接続中",
+                           "ﾒｰﾙ送信中", "切断", "接続先未設定", "使用中", "ダイアル中", "ダイアル失敗", "認証中",
+                           "ログオン中", "ログオン済", "接続エラー", "接続成功", "エラー"}) {
+    SCOPED_TRACE(word);
+    dlg.ShowStatus(platform::text::Tr(word));
+    ExpectShown(window, GetParam().language);
+  }
+  dlg.ShowStatus(platform::text::Tr("ﾌｧｲﾙ") + "10" + platform::text::Tr("転送中"));
+  ExpectShown(window, GetParam().language);
+  for (int flags = 1; flags < 2 * RESULT_URL_FAILED; ++flags) {
+    if (const std::string word = ResultWord(flags); !word.empty()) {
+      SCOPED_TRACE(flags);
+      dlg.ShowStatus(word);
+      ExpectShown(window, GetParam().language);
+    }
+  }
+  dlg.GetDlgItem(1099).SetText(platform::text::Tr("グローバル: 取得中..."));
+  ExpectShown(window, GetParam().language);
   dlg.ShowStatus(ResultWord(RESULT_FTP_FAILED | RESULT_MAIL_FAILED | RESULT_URL_FAILED));
   ASSERT_TRUE(dlg.SaveScreenshot(Shot("main_status")));
-  ExpectShown(window, GetParam().language);
 }
 
 TEST_P(Languages, EveryDialog) {
