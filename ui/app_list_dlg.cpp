@@ -34,7 +34,8 @@ struct Row {
   static Row FromList(const Control& list, int row) {
     const std::string time = list.GetItemText(row, 2);
     return {list.GetItemText(row, 0), list.GetItemText(row, 1), GetField(time, ':', 1), GetField(time, ':', 2),
-            list.GetItemText(row, 3), list.GetItemText(row, 4), schedule::StoredWindowState(list.GetItemText(row, 5))};
+            list.GetItemText(row, 3), list.GetItemText(row, 4),
+            schedule::StoredWindowState(list.GetItemText(row, 5))};
   }
   static Row FromEntry(const CAppEntryDlg& dlg) {
     return {dlg.m_strName,  dlg.m_strFile,    dlg.m_strHour,  dlg.m_strMinute,

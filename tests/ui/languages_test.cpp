@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/translate.h"
 #include "res/menu_template.h"
+#include "schedule/window_state.h"
 #include "support/cut_texts.h"
 #include "support/modal.h"
 #include "support/temp_dir.h"
@@ -183,6 +184,33 @@ TEST_P(Languages, TheTrayMenuAndTheResultWords) {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Languages, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.suffix); });
+
+// The window states show in the language in use and are kept in their stored
+// (Japanese) form: the settings file stays the same in both languages.
+TEST(AppEntryDlgLanguage, TheWindowStateIsShownTranslatedAndKeptAsStored) {
+  platform::text::UseLanguage(Language::English);
+  CAppEntryDlg dlg;
+  dlg.m_strName = "backup";
+  dlg.m_strFile = "/bin/true";
+  dlg.m_strHour = "7";
+  dlg.m_strMinute = "5";
+  dlg.m_strWorkDir = "/tmp";
+  dlg.m_strWindow = platform::text::Sjis("最大化");
+  const int result = tests::RunModalDialog(dlg, [&] {
+    auto* states = qobject_cast<QComboBox*>(dlg.GetDlgItem(1036).widget());
+    ASSERT_NE(states, nullptr);
+    ASSERT_EQ(states->count(), 3);
+    EXPECT_EQ(states->itemText(0), QStringLiteral("Normal"));
+    EXPECT_EQ(states->currentText(), QStringLiteral("Maximized"));
+    states->setCurrentIndex(1);
+    qobject_cast<QAbstractButton*>(dlg.GetDlgItem(1).widget())->click();
+  });
+  platform::text::UseLanguage(Language::Japanese);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dlg.m_strWindow, platform::text::Sjis("最小化"));
+  EXPECT_EQ(schedule::ShownWindowState(platform::text::Sjis("最小化")), platform::text::Sjis("最小化"));
+  EXPECT_EQ(schedule::StoredWindowState("other"), "other");
+}
 
 // The language list shows the "Language" value and OK keeps the chosen one; the
 // group says that it counts from the next start.
