@@ -39,7 +39,4 @@ std::string Tr(std::string_view japanese);
 // The same as UTF-8.
 std::string TrUtf8(std::string_view japanese);
 
-// Whether a translation of the Japanese text exists for the language.
-bool HasTranslation(std::string_view japanese, Language language);
-
 }  // namespace platform::text

@@ -84,10 +84,6 @@ std::string TrUtf8(std::string_view japanese) {
   return std::string(japanese);
 }
 
-bool HasTranslation(std::string_view japanese, Language language) {
-  return language == Language::Japanese || !Lookup(japanese, language).isEmpty();
-}
-
 QString TrQ(const char* japanese) { return QString::fromStdString(TrUtf8(japanese)); }
 
 void InstallQtTranslations() {

@@ -99,8 +99,6 @@ TEST(Translate, JapaneseIsTheSourceTextAndEnglishItsTranslation) {
     EXPECT_EQ(platform::text::Tr(c.japanese), platform::text::Sjis(c.english));
     EXPECT_EQ(platform::text::TrUtf8(c.japanese), c.english);
   }
-  EXPECT_TRUE(platform::text::HasTranslation("転送成功", Language::English));
-  EXPECT_FALSE(platform::text::HasTranslation("未知の文", Language::English));
   platform::text::UseLanguage(Language::Japanese);
   EXPECT_EQ(platform::text::CurrentLanguage(), Language::Japanese);
 }
