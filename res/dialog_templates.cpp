@@ -137,7 +137,7 @@ const DialogTemplate kAppEntryDialog{
 const DialogTemplate kAdvancedDialog{
     // Two columns: mail, URL updates and start on the left; FTP and the
     // published address on the right.
-    151, "詳細設定", 10, kDialogFont, 421, 284,
+    151, "詳細設定", 10, kDialogFont, 421, 302,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
@@ -182,8 +182,12 @@ const DialogTemplate kAdvancedDialog{
         {1101, K::Edit, "", 334, 224, 30, 12},
         {kNoId, K::Label, "分", 368, 226, 20, 8},
         {kNoId, K::Label, "（新しいアドレスが 30 秒続けば通知）", 222, 243, 184, 8},
-        {1, K::DefaultButton, "OK", 320, 266, 44, 12},
-        {2, K::Button, "キャンセル", 370, 266, 44, 12},
+        // The language of the texts, from the next start.
+        {kNoId, K::GroupBox, "表示言語", 7, 266, 200, 30},
+        {1190, K::DropDownList, "", 15, 278, 80, 48},
+        {kNoId, K::Label, "次回の起動から有効", 101, 280, 100, 8},
+        {1, K::DefaultButton, "OK", 320, 284, 44, 12},
+        {2, K::Button, "キャンセル", 370, 284, 44, 12},
     }};
 
 }  // namespace

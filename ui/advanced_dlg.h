@@ -52,6 +52,8 @@ class CAdvancedDlg : public platform::Dialog {
   int m_bFtpPassive;                 // check box 1080
   int m_nFtpSecurity;                // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
   std::string m_strFtpCertificate;   // edit 1082
+  // The language group (ui/advanced_dlg_language.cpp).
+  int m_nLanguage = 0;               // drop-down list 1190 by its index: the "Language" value
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -88,5 +90,9 @@ class CAdvancedDlg : public platform::Dialog {
   void ExchangeFtpGroup(platform::DataExchange& dx);
   bool CheckFtpGroup();
   void ApplyFtpGroup();
+  // The language group: its items, their exchange and the value put back.
+  void InitLanguageGroup();
+  void ExchangeLanguageGroup(platform::DataExchange& dx);
+  void ApplyLanguageGroup();
   MainSettings& m_settings;
 };

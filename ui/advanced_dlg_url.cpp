@@ -8,6 +8,7 @@
 #include "notify/update/update_url.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/update_holds.h"
 #include "settings/update_list.h"
 #include "ui/advanced_dlg.h"
@@ -15,12 +16,12 @@
 #include "ui/shown_list.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 namespace {
 
 void ReportListError(const std::string& error) {
-  AfxMessageBox(Sjis("UPDATE.LST を開けません: ") + error, MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(Tr("UPDATE.LST を開けません: ") + error, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The entry as the list shows it: the URL (its first field) masked.

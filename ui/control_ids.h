@@ -83,6 +83,8 @@ constexpr int IDC_ADV_IPV6_TEMPORARY = 1094;
 constexpr int IDC_ADV_CHANGE_CHECK = 1100;     // アドレス変更時に通知
 constexpr int IDC_ADV_CHANGE_INTERVAL = 1101;  // minutes between checks of the public address
 constexpr int IDC_ADV_CHANGE_LABEL = 1102;     // the interval's label
+// The advanced settings, language group.
+constexpr int IDC_ADV_LANGUAGE = 1190;         // 自動 / 日本語 / English
 
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;

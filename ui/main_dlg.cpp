@@ -8,6 +8,7 @@
 #include "platform/sockets.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/globals.h"
 #include "schedule/minute_rule.h"
 #include "res/menu_template.h"
@@ -16,7 +17,7 @@
 #include "ui/window_messages.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 
 CMainDlg::CMainDlg() : Dialog(IDD) {
@@ -126,14 +127,14 @@ bool CMainDlg::OnInitDialog() {
 std::string CMainDlg::UnreadPasswordMessage() const {
   const bool ftp = !m_settings.m_strPasswordProblem.empty();
   const bool mail = !m_settings.m_strMailPasswordProblem.empty();
-  std::string text = Sjis(ftp && mail ? "保存されている FTP パスワードとメール パスワードを読めません。\n"
-                          : ftp       ? "保存されている FTP パスワードを読めません。\n"
-                                      : "保存されているメール パスワードを読めません。\n");
+  std::string text = Tr(ftp && mail ? "保存されている FTP パスワードとメール パスワードを読めません。\n"
+                        : ftp       ? "保存されている FTP パスワードを読めません。\n"
+                                    : "保存されているメール パスワードを読めません。\n");
   if (ftp) text += m_settings.m_strPasswordProblem;
   if (mail && (!ftp || m_settings.m_strMailPasswordProblem != m_settings.m_strPasswordProblem)) {
     text += (ftp ? "\n" : "") + m_settings.m_strMailPasswordProblem;
   }
-  return text + Sjis("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。");
+  return text + Tr("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。");
 }
 
 void CMainDlg::OnPhonebookRead() {
@@ -143,7 +144,7 @@ void CMainDlg::OnPhonebookRead() {
   CDialup dialup;
   if (FindActiveConnection(dialup, m_settings.m_strRasEntry)) {
     g_bRasConnected = 1;
-    GetDlgItem(IDC_DIAL).SetText(Sjis("RAS切断"));
+    GetDlgItem(IDC_DIAL).SetText(Tr("RAS切断"));
     RefreshAddressList();
   }
 }
@@ -154,11 +155,11 @@ void CMainDlg::FillPhonebookList() {
     const std::string name = g_Dialup.GetEntryName(i);
     if (name.empty()) break;
     list.InsertString(i, name);
-    if (name == Sjis("エラー")) {
+    if (name == Tr("エラー")) {
       m_strDialupFault = "Dial-up entries cannot be read: " + platform::RasGetErrorString(g_Dialup.m_nLastError) + ".\r\n";
       LogDialupFault();
     }
-    if (name == Sjis("ありません") || name == Sjis("エラー")) break;
+    if (name == Tr("ありません") || name == Tr("エラー")) break;
   }
   list.SetCurSel(m_settings.m_nDialupAdapterNo < list.GetCount() ? m_settings.m_nDialupAdapterNo : -1);
 }
@@ -204,8 +205,8 @@ void CMainDlg::EndForSessionEnd() {
 }
 
 void CMainDlg::TellSaveFailed() {
-  platform::AfxMessageBox(Sjis("設定を TAVEK.INI に保存できませんでした (ディスクの空き、ファイルの書き込み権を"
-                               "確かめてください)。\nファイルは前のままです。今回の変更は保存されていません。"),
+  platform::AfxMessageBox(Tr("設定を TAVEK.INI に保存できませんでした (ディスクの空き、ファイルの書き込み権を"
+                             "確かめてください)。\nファイルは前のままです。今回の変更は保存されていません。"),
                           MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/shutdown.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/window.h"
 #include "settings/globals.h"
 #include "settings/keys.h"
@@ -112,6 +113,7 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   }
   MainSettings settings;
   settings::LoadSettings(settings);
+  platform::text::UseLanguage(platform::text::LanguageOfSetting(settings.m_nLanguage));
   const std::string& problem = settings.m_bFtp != 0 ? settings.m_strPasswordProblem : std::string();
   // The mail password is needed only for a login.
   const std::string& mailProblem =

@@ -13,12 +13,13 @@
 #include "platform/profile.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tls.h"
 #include "settings/keys.h"
 #include "settings/main_settings.h"
 #include "settings/text_fields.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 using State = FtpSession::State;
 
 // The state table: for each state the reply classes it accepts and the action.
@@ -126,7 +127,7 @@ bool FtpSession::Step(const std::string& reply) { return Dispatch(*this, kSteps,
 void FtpSession::SendUser(const std::string&) {
   state_ = State::User;
   g_ServerConn.SendCommand("user", settings_.m_strFtpAccount);
-  host_.ShowStatus(Sjis("FTP認証中"));
+  host_.ShowStatus(Tr("FTP認証中"));
 }
 
 void FtpSession::SendPass(const std::string&) {
@@ -162,7 +163,7 @@ void FtpSession::SendType(const std::string&) {
 void FtpSession::NextFile(const std::string&) {
   const int k = itemIndex_;
   if (ListEntry(k).empty()) return SendQuit();
-  host_.ShowStatus(Sjis("ﾌｧｲﾙ") + std::to_string(k + 1) + Sjis("転送中"));
+  host_.ShowStatus(Tr("ﾌｧｲﾙ") + std::to_string(k + 1) + Tr("転送中"));
   if (passive_ != 0) {
     state_ = State::Epsv;
     g_ServerConn.SendCommand("EPSV", "");
@@ -239,7 +240,7 @@ void FtpSession::Upload(const std::string&) {
     // so the run reports the failure rather than a success or a time-out.
     g_ServerConn.CloseData();
     Fail();
-    host_.ShowFileError(Sjis("テンプレートファイルを開けません。\n") + name + "\n" + error);
+    host_.ShowFileError(Tr("テンプレートファイルを開けません。\n") + name + "\n" + error);
     return;
   }
   const std::size_t zero = bytes->find('\0');

@@ -6,6 +6,7 @@
 #include "notify/transfer_host.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tls.h"
 #include "settings/globals.h"
 
@@ -15,7 +16,7 @@ bool ServerSession::Start() {
   active_ = true;
   const Server server = Begin();
   host_.SetTimeoutTimer(TransferTimeoutMs(g_nTimeoutSec));
-  host_.ShowStatus(platform::text::Sjis(traits_.connectingWord));
+  host_.ShowStatus(platform::text::Tr(traits_.connectingWord));
   const std::string mode = ModeLine();
   if (!mode.empty()) host_.AppendLog(mode);
   Open(server);

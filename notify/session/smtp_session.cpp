@@ -18,10 +18,11 @@
 #include "platform/sasl.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/main_settings.h"
 #include "settings/recipient_list.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 using State = SmtpSession::State;
 
 // The state table: for each state the reply class it accepts and the action.
@@ -219,13 +220,13 @@ void SmtpSession::NextRecipient(const std::string&) {
   const std::optional<std::string> address = settings::ReadRecipientAt(itemIndex_, &error);
   if (!address) {
     host_.AppendLog(std::string("Warning!!! Can't read ") + settings::kRecipientFile + ": no mail is sent.\r\n");
-    host_.ShowFileError(Sjis("宛先リストを開けません。\n") + settings::kRecipientFile + "\n" + error);
+    host_.ShowFileError(Tr("宛先リストを開けません。\n") + settings::kRecipientFile + "\n" + error);
     return;
   }
   if (address->empty()) {
     state_ = State::Data;
     g_ServerConn.SendCommand("data", "");
-    host_.ShowStatus(Sjis("ﾒｰﾙ送信中"));
+    host_.ShowStatus(Tr("ﾒｰﾙ送信中"));
     return;
   }
   mailTo_ += *address + ",";
@@ -243,7 +244,7 @@ void SmtpSession::SendMail(const std::string&) {
   std::string error;
   std::optional<std::string> bytes = platform::files::ReadAtMost(name, kTemplateReadLimit, &error);
   if (!bytes) {
-    host_.ShowFileError(Sjis("メール本文ファイルを開けません。\n") + name + "\n" + error);
+    host_.ShowFileError(Tr("メール本文ファイルを開けません。\n") + name + "\n" + error);
     return;
   }
   const std::size_t zero = bytes->find('\0');

@@ -6,6 +6,7 @@
 
 #include "notify/update/update_url.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tls.h"
 
 namespace {
@@ -120,24 +121,24 @@ const char* UpdateEntryErrorText(UpdateEntryError error) {
 }
 
 std::string UpdateEntryErrorMessage(UpdateEntryError error) {
-  using platform::text::Sjis;
+  using platform::text::Tr;
   switch (error) {
     case UpdateEntryError::None: return {};
-    case UpdateEntryError::Empty: return Sjis("URLを入力してください。");
-    case UpdateEntryError::NotHttp: return Sjis("URLは http:// または https:// で始めてください。");
-    case UpdateEntryError::NoHost: return Sjis("URLにサーバ名がありません。");
+    case UpdateEntryError::Empty: return Tr("URLを入力してください。");
+    case UpdateEntryError::NotHttp: return Tr("URLは http:// または https:// で始めてください。");
+    case UpdateEntryError::NoHost: return Tr("URLにサーバ名がありません。");
     case UpdateEntryError::UnknownMethod:
-      return Sjis("メソッドは GET、POST、PUT、PATCH、DELETE のいずれかにしてください。");
-    case UpdateEntryError::BodyNotAllowed: return Sjis("GET と DELETE では本文のファイルを送れません。");
+      return Tr("メソッドは GET、POST、PUT、PATCH、DELETE のいずれかにしてください。");
+    case UpdateEntryError::BodyNotAllowed: return Tr("GET と DELETE では本文のファイルを送れません。");
     case UpdateEntryError::TooManyFields:
-      return Sjis("URL、メソッド、本文のファイル、pin= の順に、空白で区切って入力してください。");
+      return Tr("URL、メソッド、本文のファイル、pin= の順に、空白で区切って入力してください。");
     case UpdateEntryError::BadPin:
-      return Sjis("pin= の後には SHA-256 のフィンガープリント（16 進数 64 桁）を入力してください。");
-    case UpdateEntryError::PinNeedsHttps: return Sjis("pin= は https:// のURLにだけ使えます。");
+      return Tr("pin= の後には SHA-256 のフィンガープリント（16 進数 64 桁）を入力してください。");
+    case UpdateEntryError::PinNeedsHttps: return Tr("pin= は https:// のURLにだけ使えます。");
     case UpdateEntryError::PasswordNeedsHttps:
-      return Sjis("ユーザ名とパスワードは https:// のURLでだけ送れます。");
+      return Tr("ユーザ名とパスワードは https:// のURLでだけ送れます。");
     case UpdateEntryError::UnencodedUserInfo:
-      return Sjis("ユーザ名やパスワードの / ? # @ は、%2F %3F %23 %40 と書いてください。");
+      return Tr("ユーザ名やパスワードの / ? # @ は、%2F %3F %23 %40 と書いてください。");
   }
   return {};
 }

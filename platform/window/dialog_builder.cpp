@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/i18n/qt_translations.h"
 #include "res/dialog_template.h"
 #include "res/resources.h"
 
@@ -56,7 +57,7 @@ void Command(Dialog& dialog, int id, UINT code) {
 }
 
 QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
-  const QString text = QString::fromUtf8(c.text);
+  const QString text = text::TrQ(c.text);
   const int id = c.id;
   switch (c.kind) {
     case ControlKind::Label: {

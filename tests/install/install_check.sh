@@ -25,6 +25,7 @@ expected=(
   share/icons/hicolor/scalable/apps/tavek.svg
   share/man/man1/tavek.1.gz
   share/tavek/manual/tavek.html
+  share/tavek/manual/tavek.en.html
   share/doc/tavek/copyright
   share/doc/tavek/examples/tavek-transfer@.service
   share/doc/tavek/examples/tavek-transfer@.timer
