@@ -199,23 +199,52 @@ TEST(HttpTest, AnAnswerCountsOnlyWhenItCameWhole) {
       {"a failure status cut short", "raw:HTTP/1.1 500 Oops\\r\\nContent-Length: 100\\r\\n\\r\\nfail", 0,
        "the answer was cut short: the server closed the connection"},
       {"a failure status whole", "raw:HTTP/1.1 404 Gone\\r\\nContent-Length: 4\\r\\n\\r\\nnone", 404, "none"},
+      // Chunk sizes that are no number: Qt took each for the last chunk.
+      {"chunk size zz", chunked + "4\\r\\ngood\\r\\nzz\\r\\n\\r\\n", 0, "the answer's body is malformed"},
+      {"chunk size -5", chunked + "-5\\r\\ngood\\r\\n0\\r\\n\\r\\n", 0, "the answer's body is malformed"},
+      {"chunk size overflowing", chunked + "1ffffffffffffffffffff\\r\\ngood\\r\\n0\\r\\n\\r\\n", 0,
+       "the answer's body is malformed"},
+      {"closed mid-chunk", chunked + "10\\r\\ngood", 0, "the answer was cut short: the server closed the connection"},
+      {"closed before the last chunk", chunked + "4\\r\\ngood\\r\\n", 0,
+       "the answer was cut short: the server closed the connection"},
+      {"shorter than its length, past the kept part",
+       "rawpad:70000:HTTP/1.1 200 OK\\r\\nContent-Length: 80000\\r\\n\\r\\n", 0,
+       "the answer was cut short: the server closed the connection"},
+      {"longer than the kept part, whole", "rawpad:70000:HTTP/1.1 200 OK\\r\\nContent-Length: 70000\\r\\n\\r\\n", 200,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HttpServer server({c.answer});
     const Response response = Exchange(Get(server.base() + "/nic/update"));
     EXPECT_EQ(response.status, c.status);
-    EXPECT_EQ(c.status == 0 ? response.error : response.body, c.errorOrBody);
     if (c.status == 0) {
+      EXPECT_EQ(response.error, c.errorOrBody);
       EXPECT_EQ(response.body, "");
+    } else if (*c.errorOrBody == '\0') {
+      EXPECT_EQ(response.error, "");
+      EXPECT_EQ(response.body, std::string(platform::http::kBodyLimit, 'x')) << "the first kBodyLimit bytes";
+    } else {
+      EXPECT_EQ(response.body, c.errorOrBody);
     }
   }
 
   // The address echo's answer as well.
-  HttpServer server({"raw:HTTP/1.1 200 OK\\r\\nContent-Length: 100\\r\\n\\r\\n192.0.2.7"});
-  const platform::HttpText text = platform::HttpGetText(server.base() + "/", 10000, 1000);
-  EXPECT_FALSE(text.ok);
-  EXPECT_EQ(text.error, "the answer broke off: the server closed the connection");
+  const struct {
+    std::string answer;
+    const char* error;
+  } echoes[] = {
+      {"raw:HTTP/1.1 200 OK\\r\\nContent-Length: 100\\r\\n\\r\\n192.0.2.7",
+       "the answer broke off: the server closed the connection"},
+      {chunked + "9\\r\\n192.0.2.7\\r\\nzz\\r\\n\\r\\n", "the answer broke off: malformed answer"},
+  };
+  for (const auto& e : echoes) {
+    SCOPED_TRACE(e.answer);
+    HttpServer server({e.answer});
+    const platform::HttpText text = platform::HttpGetText(server.base() + "/", 10000, 1000);
+    EXPECT_FALSE(text.ok);
+    EXPECT_EQ(text.error, e.error);
+  }
 }
 
 // One configuration for every request of either client, built again only when
