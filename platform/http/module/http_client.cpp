@@ -177,8 +177,9 @@ void RunTransfers(Client& client) {
       running.erase(handle);
       PostEnd(client, handle, std::move(response));
     }
-    // Woken by curl_multi_wakeup when a request starts or is cancelled.
-    curl_multi_poll(client.multi, nullptr, 0, 1000, nullptr);
+    // Woken by curl_multi_wakeup when a request starts or is cancelled, and
+    // sooner when a running transfer's own timer is due.
+    curl_multi_poll(client.multi, nullptr, 0, running.empty() ? 60000 : 1000, nullptr);
   }
 }
 
