@@ -3,7 +3,8 @@
 // posted to the owner window, the TLS rules (trusted CA, unknown issuer, the
 // name by the subjectAltName alone, a pinned fingerprint), an answer that
 // counts only when it has come whole, the time-out of a stalled server, a
-// redirect that is not followed, and the TLS configuration built once.
+// redirect that is not followed (and the address echo's that is), and the TLS
+// configuration built once.
 #include "platform/http.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,35 @@ TEST(HttpTest, TheAddressEchoChecksTheNameByTheSubjectAltNameAlone) {
   EXPECT_FALSE(text.ok);
   EXPECT_EQ(text.error, "certificate is not for 127.0.0.1");
   EXPECT_EQ(server.Requests().size(), 0u);
+}
+
+// The address echo follows a redirect that keeps the scheme as safe, and
+// checks the new server's name by its own host; from https to http it stops.
+TEST(HttpTest, TheAddressEchoFollowsOnlyAsSafeRedirects) {
+  const TestCa& ca = TestCa::Shared();
+  tests::TrustedCa trust(ca);
+  {
+    HttpServer target({"200:192.0.2.7"}, ca.localhost().cert, ca.localhost().key);
+    HttpServer first({"redirect:" + target.base() + "/ip"});
+    const platform::HttpText text = platform::HttpGetText(first.base() + "/", 10000, 100);
+    EXPECT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(text.body, "192.0.2.7");
+    const auto requests = target.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/ip");
+  }
+  {
+    HttpServer target({"200:192.0.2.7"}, ca.commonNameOnly().cert, ca.commonNameOnly().key);
+    HttpServer first({"redirect:" + target.base() + "/ip"});
+    EXPECT_EQ(platform::HttpGetText(first.base() + "/", 10000, 100).error, "certificate is not for 127.0.0.1");
+    EXPECT_EQ(target.Requests().size(), 0u);
+  }
+  HttpServer plain({"200:192.0.2.7"});
+  HttpServer first({"redirect:" + plain.base() + "/ip"}, ca.localhost().cert, ca.localhost().key);
+  EXPECT_EQ(platform::HttpGetText(first.base() + "/", 10000, 100).error, "redirected from https to http");
+  // The plain server's one answer is still there for a request of its own.
+  EXPECT_EQ(platform::HttpGetText(plain.base() + "/", 10000, 100).body, "192.0.2.7");
+  EXPECT_EQ(plain.Requests().size(), 1u);
 }
 
 // Whatever its status, an answer whose transfer broke off is no answer: the
