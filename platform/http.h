@@ -8,7 +8,7 @@
 // the request is sent. An answer is one only when it has come whole.
 // Redirects are not followed: a 3xx is an answer like any other, with its
 // Location. Nothing here logs anything, so headers may carry credentials.
-// The requests run in the HTTP module (libtavek-http.so, Qt Network), loaded
+// The requests run in the HTTP module (libtavek-http.so, libcurl), loaded
 // with the first one; without it each request ends with an error that says so.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The log's texts for a refused certificate or pin, shared by the TLS module
-// (OpenSSL) and the HTTP module (Qt Network), so that both say the same.
+// (OpenSSL) and the HTTP module (libcurl), so that both say the same.
 #pragma once
 
 #include <string>

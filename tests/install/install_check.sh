@@ -83,10 +83,10 @@ fi
 
 # Sound, the mail login, TLS, HTTP and the router questions come with their
 # modules, loaded on first use: the program itself needs neither libsndfile,
-# ALSA, GNU SASL, OpenSSL's TLS, Qt Network, libminiupnpc nor libnatpmp to start.
+# ALSA, GNU SASL, OpenSSL's TLS, Qt Network, libcurl, libminiupnpc nor libnatpmp to start.
 if [ -f "$root/bin/tavek" ]; then
   needed=$(readelf -d "$root/bin/tavek" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-  for lib in libsndfile libasound libgsasl libssl libQt6Network libminiupnpc libnatpmp; do
+  for lib in libsndfile libasound libgsasl libssl libQt6Network libcurl libminiupnpc libnatpmp; do
     ! grep -q "^$lib" <<<"$needed" || fail "bin/tavek needs $lib at start"
   done
 fi
@@ -95,7 +95,7 @@ if [ -f "$module" ]; then
   readelf -d "$module" | grep -q 'NEEDED.*libsndfile' || fail "the sound module does not link libsndfile"
   readelf --dyn-syms "$module" | grep -q ' tavek_module_sound$' || fail "the sound module has no entry point"
 fi
-for entry in "sasl libgsasl" "tls libssl" "http libQt6Network" "router libminiupnpc" "router libnatpmp"; do
+for entry in "sasl libgsasl" "tls libssl" "http libcurl" "router libminiupnpc" "router libnatpmp"; do
   set -- $entry
   module=$root/$libdir/tavek/libtavek-$1.so
   [ -f "$module" ] || continue
