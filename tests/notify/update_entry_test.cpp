@@ -16,16 +16,16 @@ TEST(UpdateEntry, ReadsTheFieldsOfALine) {
   };
   const Case cases[] = {
       {"https://u:p@dyn.example.net/nic/update?hostname=h.example.net&myip=%IPADDRESS%",
-       {"https://u:p@dyn.example.net/nic/update?hostname=h.example.net&myip=%IPADDRESS%", "GET", "", ""}},
-      {"http://127.0.0.1:8080/x", {"http://127.0.0.1:8080/x", "GET", "", ""}},
-      {"  https://hooks.example.org/ip\tpost  hook.json ", {"https://hooks.example.org/ip", "POST", "hook.json", ""}},
-      {"https://h.example/ PUT", {"https://h.example/", "PUT", "", ""}},
-      {"https://u:p%2Fq%40r@h.example/x", {"https://u:p%2Fq%40r@h.example/x", "GET", "", ""}},
-      {"https://h.example/n?mail=a@b.example", {"https://h.example/n?mail=a@b.example", "GET", "", ""}},
-      {"https://[2001:db8::1]:8443/x", {"https://[2001:db8::1]:8443/x", "GET", "", ""}},
-      {"HTTPS://h.example/u DELETE", {"HTTPS://h.example/u", "DELETE", "", ""}},
-      {"https://nas.example:8443/ddns pin=" + pin, {"https://nas.example:8443/ddns", "GET", "", pin}},
-      {"https://nas.example/ POST body.txt PIN=" + pin, {"https://nas.example/", "POST", "body.txt", pin}},
+       {UpdateKindId::Url, "https://u:p@dyn.example.net/nic/update?hostname=h.example.net&myip=%IPADDRESS%", "GET", "", ""}},
+      {"http://127.0.0.1:8080/x", {UpdateKindId::Url, "http://127.0.0.1:8080/x", "GET", "", ""}},
+      {"  https://hooks.example.org/ip\tpost  hook.json ", {UpdateKindId::Url, "https://hooks.example.org/ip", "POST", "hook.json", ""}},
+      {"https://h.example/ PUT", {UpdateKindId::Url, "https://h.example/", "PUT", "", ""}},
+      {"https://u:p%2Fq%40r@h.example/x", {UpdateKindId::Url, "https://u:p%2Fq%40r@h.example/x", "GET", "", ""}},
+      {"https://h.example/n?mail=a@b.example", {UpdateKindId::Url, "https://h.example/n?mail=a@b.example", "GET", "", ""}},
+      {"https://[2001:db8::1]:8443/x", {UpdateKindId::Url, "https://[2001:db8::1]:8443/x", "GET", "", ""}},
+      {"HTTPS://h.example/u DELETE", {UpdateKindId::Url, "HTTPS://h.example/u", "DELETE", "", ""}},
+      {"https://nas.example:8443/ddns pin=" + pin, {UpdateKindId::Url, "https://nas.example:8443/ddns", "GET", "", pin}},
+      {"https://nas.example/ POST body.txt PIN=" + pin, {UpdateKindId::Url, "https://nas.example/", "POST", "body.txt", pin}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

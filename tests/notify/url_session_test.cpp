@@ -150,7 +150,9 @@ TEST_F(UrlSessionTest, BadauthIsNotSentAgainUntilTheListChanges) {
   WriteList(list);  // the same text, written again: the list has changed
   EXPECT_EQ(Run(), "転送成功");
   EXPECT_EQ(server.Requests().size(), 2u);
-  EXPECT_FALSE(std::filesystem::exists(rig.cwd.file("UPDATE.STA")));
+  // No hold is left; the file keeps the entry's last result only.
+  EXPECT_FALSE(Contains(tests::ReadFile(rig.cwd.file("UPDATE.STA")), "never"));
+  EXPECT_TRUE(Contains(tests::ReadFile(rig.cwd.file("UPDATE.STA")), "0 result ")) << tests::ReadFile(rig.cwd.file("UPDATE.STA"));
 }
 
 TEST_F(UrlSessionTest, After911OrAServerErrorTheEntryWaitsHalfAnHour) {

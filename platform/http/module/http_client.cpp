@@ -3,6 +3,7 @@
 #include "platform/http/module/clients.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -67,6 +68,20 @@ std::string NetworkErrorText(QNetworkReply* reply) {
   }
 }
 
+// Retry-After as delay seconds or an HTTP date (IMF-fixdate, or the obsolete
+// forms that Qt's RFC 2822 reading takes); -1 when it is neither.
+std::int64_t RetryAfterSeconds(const QByteArray& raw) {
+  const QByteArray value = raw.trimmed();
+  if (value.isEmpty()) return -1;
+  bool number = false;
+  const qlonglong seconds = value.toLongLong(&number);
+  if (number) return seconds >= 0 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })
+                         ? static_cast<std::int64_t>(seconds) : -1;
+  const QDateTime when = QDateTime::fromString(QString::fromLatin1(value), Qt::RFC2822Date);
+  if (!when.isValid()) return -1;
+  return std::max<std::int64_t>(0, QDateTime::currentDateTimeUtc().secsTo(when));
+}
+
 void Finish(std::uint32_t handle) {
   Client& client = TheClient();
   auto it = client.pending.find(handle);
@@ -85,6 +100,7 @@ void Finish(std::uint32_t handle) {
   } else if (status.isValid() && status.toInt() > 0) {
     response.status = status.toInt();
     response.location = reply->rawHeader("Location").toStdString();
+    response.retryAfterSeconds = RetryAfterSeconds(reply->rawHeader("Retry-After"));
     const QByteArray rest = reply->readAll();
     if (response.body.size() < kBodyLimit) {
       response.body.append(rest.constData(), std::min<std::size_t>(rest.size(), kBodyLimit - response.body.size()));
@@ -115,7 +131,12 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
     req.setRawHeader(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));
   }
   const QByteArray body = QByteArray::fromStdString(request.body);
-  QNetworkReply* reply = client.manager.sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
+  // A request without a body goes without Content-Length: a strict HTTP/2
+  // server (BIND's DNS over HTTPS) refuses a GET that carries "0".
+  QNetworkReply* reply =
+      body.isEmpty() && request.method == "GET"
+          ? client.manager.get(req)
+          : client.manager.sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
 
   Pending& p = client.pending[handle];
   p.reply = reply;
