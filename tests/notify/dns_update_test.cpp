@@ -46,7 +46,8 @@ class DnsUpdateTest : public ::testing::Test {
            "@127.0.0.1:" + std::to_string(bind.port()) + "/" + name + options;
   }
   std::string Run(const std::string& list) {
-    tests::WriteFile(rig.cwd.file("UPDATE.LST"), list + "\r\n");
+    // The same list is not written again: a written list voids the holds.
+    if (tests::ReadFile(rig.cwd.file("UPDATE.LST")) != list + "\r\n") tests::WriteFile(rig.cwd.file("UPDATE.LST"), list + "\r\n");
     rig.host.statuses.clear();
     rig.host.log.clear();
     rig.Start();

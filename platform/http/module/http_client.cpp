@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -69,7 +71,7 @@ std::string NetworkErrorText(QNetworkReply* reply) {
 }
 
 // Retry-After as delay seconds or an HTTP date (IMF-fixdate, or the obsolete
-// forms that Qt's RFC 2822 reading takes); -1 when it is neither.
+// RFC 850 and asctime forms, all in UTC); -1 when it is neither.
 std::int64_t RetryAfterSeconds(const QByteArray& raw) {
   const QByteArray value = raw.trimmed();
   if (value.isEmpty()) return -1;
@@ -77,8 +79,16 @@ std::int64_t RetryAfterSeconds(const QByteArray& raw) {
   const qlonglong seconds = value.toLongLong(&number);
   if (number) return seconds >= 0 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })
                          ? static_cast<std::int64_t>(seconds) : -1;
-  const QDateTime when = QDateTime::fromString(QString::fromLatin1(value), Qt::RFC2822Date);
+  const QString text = QString::fromLatin1(value).simplified();
+  QDateTime when;
+  for (const char* format : {"ddd, dd MMM yyyy hh:mm:ss 'GMT'", "dddd, dd-MMM-yy hh:mm:ss 'GMT'", "ddd MMM d hh:mm:ss yyyy"}) {
+    when = QLocale::c().toDateTime(text, QString::fromLatin1(format));
+    if (when.isValid()) break;
+  }
   if (!when.isValid()) return -1;
+  when.setTimeZone(QTimeZone::utc());
+  // A two-digit year of the RFC 850 form is of this century.
+  if (when.date().year() < 1970) when = when.addYears(100);
   return std::max<std::int64_t>(0, QDateTime::currentDateTimeUtc().secsTo(when));
 }
 
