@@ -179,10 +179,9 @@ std::optional<UpdateEntry> ParseUpdateEntry(std::string_view line, UpdateEntryEr
   if (all.empty()) return Fail(error, UpdateEntryError::Empty);
 
   UpdateEntry entry;
-  entry.url = std::string(all[0]);
-  std::vector<std::string_view> fields{all[0]};
+  std::vector<std::string_view> fields;  // the target, then the method and the body file
   bool urlOnly = false;  // a field that only a URL entry takes
-  for (std::size_t i = 1; i < all.size(); ++i) {
+  for (std::size_t i = 0; i < all.size(); ++i) {
     const std::string_view f = all[i];
     if (StartsWithNoCase(f, "pin=")) {
       entry.pin = std::string(f.substr(4));
@@ -211,6 +210,8 @@ std::optional<UpdateEntry> ParseUpdateEntry(std::string_view line, UpdateEntryEr
       fields.push_back(f);
     }
   }
+  if (fields.empty()) return Fail(error, UpdateEntryError::Empty);
+  entry.url = std::string(fields[0]);
 
   if (StartsWithNoCase(entry.url, "cloudflare://") || StartsWithNoCase(entry.url, "dnsupdate://")) {
     const bool cloudflare = StartsWithNoCase(entry.url, "cloudflare://");
