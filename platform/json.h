@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace platform::json {
@@ -17,7 +16,9 @@ struct Value {
   double number = 0;
   std::string string;                                 // UTF-8
   std::vector<Value> items;                           // an array's
-  std::vector<std::pair<std::string, Value>> members;  // an object's, in order
+  // An object's members, in order: names[i] is the name of values[i].
+  std::vector<std::string> names;
+  std::vector<Value> values;
 
   // An object's member, or nullptr (also when this is no object).
   const Value* Get(std::string_view name) const;

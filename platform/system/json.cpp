@@ -32,7 +32,8 @@ Value FromQt(const QJsonValue& v) {
       out.type = Value::Type::Object;
       const QJsonObject object = v.toObject();
       for (auto it = object.begin(); it != object.end(); ++it) {
-        out.members.emplace_back(it.key().toStdString(), FromQt(it.value()));
+        out.names.push_back(it.key().toStdString());
+        out.values.push_back(FromQt(it.value()));
       }
       break;
     }
@@ -45,8 +46,8 @@ Value FromQt(const QJsonValue& v) {
 }  // namespace
 
 const Value* Value::Get(std::string_view name) const {
-  for (const auto& [key, value] : members) {
-    if (key == name) return &value;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return &values[i];
   }
   return nullptr;
 }

@@ -2,14 +2,19 @@
 // recursion, TCP when a reply is truncated), UPDATE messages built with
 // ldns_update_pkt_new and signed by ldns_update_pkt_tsig_add; ldns_send checks
 // the reply's TSIG against the request's.
+// The C++ headers first: ldns's headers define macros (such as __min and
+// __max) that break libstdc++'s when clang reads them afterwards.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dns/dns_module.h"
+
 #include <ldns/ldns.h>
 #include <netdb.h>
 #include <sys/socket.h>
-
-#include <cstdlib>
-#include <memory>
-
-#include "platform/dns/dns_module.h"
 
 namespace platform::dns::ldns {
 namespace {
