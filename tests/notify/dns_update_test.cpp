@@ -6,7 +6,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <QUdpSocket>
+#include <chrono>
+
 #include "platform/ipv6_addresses.h"
+#include "settings/globals.h"
 #include "support/bind_server.h"
 #include "support/http_server.h"
 #include "support/session_rig.h"
@@ -122,6 +126,25 @@ TEST_F(DnsUpdateTest, ACheckOverDnsOverHttpsSendsNothingForACurrentRecord) {
   EXPECT_EQ(Run(untouched.base() + "/nic/update?myip=%IPADDRESS%" + check), "転送成功") << rig.host.log;
   EXPECT_TRUE(Contains(rig.host.log, "home.example.test already holds 192.0.2.7: unchanged")) << rig.host.log;
   EXPECT_TRUE(Contains(rig.host.log, "URL entry 1 (URL): unchanged")) << rig.host.log;
+}
+
+// A server that never answers ends the entry within the run's time-out, with why.
+TEST(DnsUpdateStall, ASilentServerEndsInAReportedFailure) {
+  QUdpSocket silent;
+  ASSERT_TRUE(silent.bind(QHostAddress::LocalHost, 0));
+  SessionRig rig;
+  rig.settings.m_bUrl = 1;
+  g_nTimeoutSec = 2;
+  tests::WriteFile(rig.cwd.file("UPDATE.LST"), "dnsupdate://k:c2VjcmV0c2VjcmV0@127.0.0.1:" +
+                                                   std::to_string(silent.localPort()) + "/home.example.test\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  rig.Start();
+  EXPECT_TRUE(rig.WaitUntilIdle(20000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  g_nTimeoutSec = kDefaultTimeoutSec;
+  EXPECT_EQ(rig.host.Status(), "URL更新異常終了");
+  EXPECT_TRUE(Contains(rig.host.log, "RFC 2136 update failed!! home.example.test at 127.0.0.1:")) << rig.host.log;
+  EXPECT_TRUE(Contains(rig.host.log, "the zone of home.example.test is not found: no answer from 127.0.0.1")) << rig.host.log;
 }
 
 }  // namespace
