@@ -257,6 +257,17 @@ std::optional<UpdateEntry> ParseUpdateEntry(std::string_view line, UpdateEntryEr
   return entry;
 }
 
+int UpdateEntryExchanges(const UpdateEntry& entry) {
+  const int types = entry.types == RecordTypes::Both ? 2 : 1;
+  switch (entry.kind) {
+    case UpdateKindId::Url:
+      return 1 + (entry.check.empty() ? 0 : entry.url.find("%IPV6ADDRESS%") != std::string::npos ? 2 : 1);
+    case UpdateKindId::Cloudflare: return 1 + 2 * types;
+    case UpdateKindId::DnsUpdate: return (entry.zone.empty() ? 1 : 0) + types + 1;
+  }
+  return 1;
+}
+
 const char* UpdateKindName(UpdateKindId kind) {
   switch (kind) {
     case UpdateKindId::Url: return "URL";

@@ -88,6 +88,11 @@ std::optional<UpdateEntry> ParseUpdateEntry(std::string_view line, UpdateEntryEr
 const char* UpdateEntryErrorText(UpdateEntryError error);
 std::string UpdateEntryErrorMessage(UpdateEntryError error);
 
+// How many exchanges the entry makes at most, each within the run's time-out:
+// a URL's request and its checks, Cloudflare's zone lookup and a lookup and a
+// change per record type, RFC 2136's zone and record queries and the UPDATE.
+int UpdateEntryExchanges(const UpdateEntry& entry);
+
 // The kind's name for the log and the list: "URL", "Cloudflare", "RFC 2136".
 const char* UpdateKindName(UpdateKindId kind);
 

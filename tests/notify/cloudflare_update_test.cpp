@@ -4,6 +4,7 @@
 // content alone, a POST for a missing record, nothing sent for a current one,
 // the Bearer token checked, success:false reported with its code, and a 429
 // with Retry-After held until then.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <sstream>
 
+#include "platform/ipv6_addresses.h"
 #include "support/fake_clock.h"
 #include "support/server_process.h"
 #include "support/session_rig.h"
@@ -19,6 +21,17 @@
 namespace {
 
 using tests::SessionRig;
+
+class FakeIpv6 {
+ public:
+  explicit FakeIpv6(const char* address) {
+    platform::Ipv6AddressRecord r;
+    inet_pton(AF_INET6, address, r.address.data());
+    r.prefixLength = 64;
+    platform::SetIpv6Source([r] { return platform::Ipv6Addresses({r}); });
+  }
+  ~FakeIpv6() { platform::SetIpv6Source({}); }
+};
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -139,6 +152,21 @@ TEST_F(CloudflareTest, A429WithRetryAfterHoldsTheEntryUntilThen) {
   clock.Advance(61);
   EXPECT_EQ(Run(Entry("home")), "転送成功") << rig.host.log;
   EXPECT_EQ(api.Records().substr(0, 28), "A home.example.com 192.0.2.7");
+}
+
+// type=both keeps A and AAAA; a 429 without Retry-After (Cloudflare's
+// rate-limit error 971) holds the entry 5 minutes.
+TEST_F(CloudflareTest, BothTypesAndARateLimitWithoutRetryAfter) {
+  FakeIpv6 ipv6("2001:db8::77");
+  tests::FakeClock clock(10, 0);
+  api.ForceNext("429\n");
+  EXPECT_EQ(Run(Entry("home?type=both")), "URL更新異常終了");
+  EXPECT_TRUE(Contains(rig.host.log, "(971 Please wait and consider throttling your request speed)")) << rig.host.log;
+  EXPECT_TRUE(Contains(rig.host.log, "URL entry 1 is not sent again before 10:05.")) << rig.host.log;
+  clock.Advance(5 * 60);
+  EXPECT_EQ(Run(Entry("home?type=both")), "転送成功") << rig.host.log;
+  EXPECT_EQ(api.Records(), "A home.example.com 192.0.2.7 proxied\nA same.example.com 192.0.2.7 -\n"
+                           "AAAA home.example.com 2001:db8::77 -\n");
 }
 
 }  // namespace

@@ -84,6 +84,21 @@ TEST_F(UrlSessionTest, UpdatesADyndnsServerAndPostsAWebHookOverHttps) {
   EXPECT_TRUE(Contains(rig.host.log, "200 good 192.0.2.7")) << rig.host.log;
 }
 
+// header= fields go with the request, their keywords expanded; a secret
+// header's value is shown nowhere.
+TEST_F(UrlSessionTest, HeaderFieldsAreSentAndSecretOnesNotShown) {
+  tests::TrustedCa trust;
+  const TestCa::Certificate& cert = TestCa::Shared().localhost();
+  HttpServer server({"200:ok"}, cert.cert, cert.key);
+  WriteList(server.base() + "/hook header=Authorization:Bearer%20t0ken-9 header=X-Address:%IPADDRESS%\r\n");
+  EXPECT_EQ(Run(), "転送成功");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].headers.at("authorization"), "Bearer t0ken-9");
+  EXPECT_EQ(requests[0].headers.at("x-address"), "192.0.2.7");
+  EXPECT_FALSE(Contains(rig.host.log, "t0ken-9")) << rig.host.log;
+}
+
 TEST_F(UrlSessionTest, EachAnswerIsReportedAsItSays) {
   struct Case {
     const char* answer;
