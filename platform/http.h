@@ -51,6 +51,10 @@ struct Response {
   std::string body;      // the first kBodyLimit bytes of the body
   std::string error;     // why no (whole) answer came, in English; empty when one came
   bool timedOut = false; // no complete answer within the request's time-out
+  // The Retry-After header (delay seconds, or an HTTP date as seconds from the
+  // answer's arrival, 0 when that date has passed); -1 when there is none or it
+  // is neither.
+  std::int64_t retryAfterSeconds = -1;
 };
 
 // Starts the request and returns its handle (never 0). When it has ended,

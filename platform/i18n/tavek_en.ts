@@ -166,11 +166,6 @@
     </message>
     <message>
         <location filename="../../notify/update/update_entry.cpp"/>
-        <source>URLは http:// または https:// で始めてください。</source>
-        <translation>Start the URL with http:// or https://.</translation>
-    </message>
-    <message>
-        <location filename="../../notify/update/update_entry.cpp"/>
         <source>URLを入力してください。</source>
         <translation>Enter a URL.</translation>
     </message>
@@ -927,6 +922,56 @@ The file is as it was. The changes of this session are not saved.</translation>
         <location filename="../../ui/sound_dlg.cpp"/>
         <source>ｻｳﾝﾄﾞﾌｧｲﾙ(*.wav)|*.wav</source>
         <translation>Sound files (*.wav)|*.wav</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>URLは http://、https://、cloudflare://、dnsupdate:// のいずれかで始めてください。</source>
+        <translation>Begin the URL with http://, https://, cloudflare:// or dnsupdate://.</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>cloudflare://トークン@ゾーン/名前 の形で入力してください。</source>
+        <translation>Enter it as cloudflare://TOKEN@ZONE/NAME.</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>dnsupdate://鍵名:秘密鍵@サーバ[:ポート]/名前 の形で入力してください。秘密鍵の / は %2F、@ は %40 と書いてください。</source>
+        <translation>Enter it as dnsupdate://KEYNAME:SECRET@SERVER[:PORT]/NAME. Write / in the secret as %2F and @ as %40.</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>TSIG の秘密鍵は base64 で入力してください（/ は %2F、@ は %40 と書きます）。</source>
+        <translation>Enter the TSIG secret in base64 (write / as %2F and @ as %40).</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>オプションは type=A|AAAA|both、ttl=数、proxied=0|1（Cloudflare）、alg=、zone=（RFC 2136）です。</source>
+        <translation>The options are type=A|AAAA|both, ttl=N, proxied=0|1 (Cloudflare), alg= and zone= (RFC 2136).</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>name= と check= は組にして入力してください。</source>
+        <translation>Give name= and check= together.</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>check= と api= には http:// か https:// のURLを入力してください。</source>
+        <translation>check= and api= take an http:// or https:// URL.</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>header= の後には 名前:値 を入力してください。</source>
+        <translation>Write NAME:VALUE after header=.</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>秘密を含むヘッダは https:// のURLでだけ送れます。</source>
+        <translation>A header that holds a secret is sent to https:// URLs only.</translation>
+    </message>
+    <message>
+        <location filename="../../notify/update/update_entry.cpp"/>
+        <source>cloudflare:// には api= と pin= だけ、dnsupdate:// には何も続けられません。</source>
+        <translation>cloudflare:// takes only api= and pin=; dnsupdate:// takes nothing after it.</translation>
     </message>
 </context>
 </TS>

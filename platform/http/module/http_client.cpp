@@ -15,10 +15,12 @@
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,6 +102,22 @@ size_t KeepBody(char* data, size_t size, size_t count, void* arg) {
   return bytes;  // the rest is read and dropped
 }
 
+// Retry-After as delay seconds or an HTTP date (IMF-fixdate, or the obsolete
+// RFC 850 and asctime forms, which curl_getdate reads), counted from now; -1
+// when it is neither.
+std::int64_t RetryAfterSeconds(std::string_view value, std::time_t now) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  if (value.empty()) return -1;
+  if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (value.size() > 12) return -1;
+    return std::stoll(std::string(value));
+  }
+  const std::time_t when = curl_getdate(std::string(value).c_str(), nullptr);
+  if (when == -1) return -1;
+  return std::max<std::int64_t>(0, static_cast<std::int64_t>(when) - static_cast<std::int64_t>(now));
+}
+
 // The response of a transfer that libcurl has ended with code. An answer
 // counts only when the transfer ended whole, whatever its status.
 Response Finish(Transfer& t, CURLcode code) {
@@ -111,6 +129,10 @@ Response Finish(Transfer& t, CURLcode code) {
     curl_header* location = nullptr;
     if (curl_easy_header(t.easy, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK) {
       response.location = location->value;
+    }
+    curl_header* retryAfter = nullptr;
+    if (curl_easy_header(t.easy, "Retry-After", 0, CURLH_HEADER, -1, &retryAfter) == CURLHE_OK) {
+      response.retryAfterSeconds = RetryAfterSeconds(retryAfter->value, std::time(nullptr));
     }
     return response;
   }

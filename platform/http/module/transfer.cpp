@@ -41,7 +41,10 @@ size_t DropBytes(char*, size_t size, size_t count, void*) { return size * count;
 void SetCommonOptions(CURL* easy, const std::string& url, unsigned timeoutMs) {
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  // HTTP/2 where the TLS server offers it (a DNS-over-HTTPS resolver may
+  // speak nothing else), HTTP/1.1 otherwise; the checks of the handshake come
+  // before either sends anything.
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   curl_easy_setopt(easy, CURLOPT_PROXY, "");  // the request goes to its server, not through the environment's proxy
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   // At least a millisecond: libcurl takes 0 for no time-out at all.
