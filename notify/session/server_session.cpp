@@ -12,6 +12,12 @@
 bool ServerSession::Start() {
   if (!Wanted()) return false;
   Reset();
+  if (!Prepare()) {
+    // Ended before it began: the run goes on with its next step.
+    outcome_ = traits_.failureFlag;
+    owner_.StepEnded(*this, outcome_, false);
+    return true;
+  }
   active_ = true;
   const Server server = Begin();
   host_.SetTimeoutTimer(TransferTimeoutMs(g_nTimeoutSec));

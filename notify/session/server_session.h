@@ -99,6 +99,9 @@ class ServerSession : public PublishStep, public ReplySink {
   // The session's options read for this session and its state set to wait for
   // the greeting; nothing is shown or sent yet.
   virtual Server Begin() = 0;
+  // Before anything is shown or opened: false when the session has nothing it
+  // could send (its text cannot be read). It has told why; it fails at once.
+  virtual bool Prepare() { return true; }
   // A line that the log shows after the status word at the start, or none.
   virtual std::string ModeLine() const { return {}; }
   // After each connect: a session that secures its connection from the start
