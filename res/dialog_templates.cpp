@@ -81,6 +81,8 @@ const DialogTemplate kMainDialog{
         // The public address, when it is the one published: in the strip between
         // the buttons and the group boxes.
         {1099, K::Label, "", 9, 54, 196, 9},
+        // The log window: on the top row, between 結果 and 詳細設定.
+        {1120, K::Button, "ﾛｸﾞ", 128, 1, 28, 12},
     },
     kAppWindow | kFixedSize};
 

@@ -8,6 +8,7 @@
 #include "platform/sockets.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "platform/tray.h"
 #include "settings/globals.h"
 #include "schedule/minute_rule.h"
 #include "res/menu_template.h"
@@ -63,6 +64,7 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
         return 0;
       }),
       OnCommand(IDC_ADVANCED, [this] { OnAdvancedDialog(); }),
+      OnCommand(IDC_LOG_WINDOW, [this] { ShowLogWindow(); }),
   });
 }
 
@@ -181,6 +183,9 @@ void CMainDlg::OnOK() {}
 
 void CMainDlg::OnCancel() {
   if (m_settings.m_bTasktray == 1) {
+    // Without a notification area no icon could bring a hidden window back:
+    // closing ends the program as 終了 does.
+    if (!platform::TrayAvailable()) return OnMenuExit();
     HideToTray();
     return;
   }
