@@ -63,17 +63,6 @@ std::string ModeLineOf(int passive, int security) {
   return std::string(passive != 0 ? "Passive" : "Active") + " mode, " + kSecurity[security] + ".\r\n";
 }
 
-std::string ErrorText(int error) {
-  switch (error) {
-    case WSAECONNREFUSED: return "connection refused";
-    case WSAETIMEDOUT: return "timed out";
-    case WSAENETUNREACH:
-    case WSAEHOSTUNREACH: return "no route to the server";
-    case WSAEINTR: return "cancelled";
-    default: return "error " + std::to_string(error);
-  }
-}
-
 }  // namespace
 
 FtpSession::FtpSession(StepOwner& owner, TransferHost& host, const MainSettings& settings)
@@ -225,7 +214,7 @@ void FtpSession::OpenDataConnection(std::optional<std::uint16_t> namedPort, cons
   const int error = g_ServerConn.ConnectData(port);
   if (generation_ != generation || state_ != State::Stor) return;  // cancelled meanwhile
   if (error != 0) {
-    host_.AppendLog("Data connection to port " + std::to_string(port) + " failed: " + ErrorText(error) + "!!\r\n");
+    host_.AppendLog("Data connection to port " + std::to_string(port) + " failed: " + SocketErrorText(error) + "!!\r\n");
     return Fail();
   }
   SendStor();
@@ -266,7 +255,7 @@ bool FtpSession::SecureDataConnection() {
   if (generation_ != generation) return false;
   if (error != 0) {
     const std::string why = platform::TlsError(g_ServerConn.m_sockData);
-    host_.AppendLog("TLS handshake on the data connection failed: " + (why.empty() ? ErrorText(error) : why) +
+    host_.AppendLog("TLS handshake on the data connection failed: " + (why.empty() ? SocketErrorText(error) : why) +
                     "!!\r\n");
     g_ServerConn.CloseData();
     Fail();

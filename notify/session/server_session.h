@@ -24,6 +24,9 @@ constexpr unsigned kQuitWaitMs = 5000;
 // The log line that tells why a connection was lost.
 const char* ConnectionLossLine(ConnectionLoss why);
 
+// A socket error (WSA code) as words: "connection refused", "timed out", ...
+std::string SocketErrorText(int error);
+
 // The most of one reply that goes into the log.
 constexpr std::size_t kLogReplyLimit = 4096;
 

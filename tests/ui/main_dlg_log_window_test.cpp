@@ -82,7 +82,8 @@ TEST(LogWindow, TheFailureReasonIsTheLastLineThatTellsOfAFailure) {
   };
   const Case cases[] = {
       {"Starting FTP Connection.\r\n220 Ready\r\n530 Login incorrect.\r\n221 Bye\r\n", "530 Login incorrect."},
-      {"Starting SMTP Connection.\r\nCan't connect to the server!!\r\n", "Can't connect to the server!!"},
+      {"Starting SMTP Connection.\r\nCan't connect to the server 127.0.0.1 port 25: connection refused!!\r\n",
+       "Can't connect to the server 127.0.0.1 port 25: connection refused!!"},
       {"530 No.\r\nStarting SMTP Connection.\r\n220 Ready\r\n554 Refused\r\n221 Bye\r\n", "554 Refused"},
       {"Starting FTP Connection.\r\n220 Ready\r\n226 Done\r\n221 Bye\r\n", ""},
       {"", ""},
