@@ -27,6 +27,7 @@ struct Pending {
   std::string pin;       // normalized; empty: the chain and the name are verified
   Response response;
   bool pinRefused = false;
+  std::string presented;  // the refused peer's fingerprint
 };
 
 struct Client {
@@ -81,7 +82,7 @@ void Finish(std::uint32_t handle) {
     response.error = "no answer within " + std::to_string((p.timer->interval() + 999) / 1000) + " s";
   } else if (p.pinRefused || (!p.pin.empty() && status.isValid() && !PeerMatchesPin(reply, p.pin))) {
     // A connection kept from an earlier request has no handshake of its own to check.
-    response.error = tls::certificate_text::kPinMismatch;
+    response.error = tls::certificate_text::PinMismatch(p.presented.empty() ? PeerFingerprint(reply) : p.presented);
   } else if (status.isValid() && status.toInt() > 0) {
     response.status = status.toInt();
     response.location = reply->rawHeader("Location").toStdString();
@@ -154,6 +155,7 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
     }
     if (!pending.pin.empty()) {
       pending.pinRefused = true;
+      pending.presented = PeerFingerprint(reply);
     } else {
       pending.response.error = "TLS: " + TlsErrorsText(errors, reply->url().host().toStdString());
     }
@@ -163,6 +165,7 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
     if (it == TheClient().pending.end()) return;
     if (!it->second.pin.empty() && !PeerMatchesPin(reply, it->second.pin)) {
       it->second.pinRefused = true;
+      it->second.presented = PeerFingerprint(reply);
       reply->abort();
     }
   });

@@ -30,6 +30,11 @@ bool PeerMatchesPin(const QNetworkReply* reply, const std::string& pin) {
   return peer.digest(QCryptographicHash::Sha256).toHex().toStdString() == pin;
 }
 
+std::string PeerFingerprint(const QNetworkReply* reply) {
+  const QSslCertificate peer = reply->sslConfiguration().peerCertificate();
+  return peer.isNull() ? std::string() : peer.digest(QCryptographicHash::Sha256).toHex().toStdString();
+}
+
 std::string CertificateProblem(const QSslError& e, const std::string& host) {
   switch (e.error()) {
     case QSslError::CertificateExpired: return tls::certificate_text::kExpired;

@@ -15,6 +15,8 @@ QSslConfiguration TlsConfiguration();
 
 // Whether the reply's peer certificate has the fingerprint pin (normal form).
 bool PeerMatchesPin(const QNetworkReply* reply, const std::string& pin);
+// The SHA-256 fingerprint of the reply's peer certificate (normal form); empty without one.
+std::string PeerFingerprint(const QNetworkReply* reply);
 
 // Why the certificate of host was refused (Qt's own texts follow the desktop's
 // language).
