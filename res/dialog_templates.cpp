@@ -17,7 +17,7 @@ const DialogTemplate kVersionDialog{
         {1041, K::Label, "", 66, 7, 80, 8},
         {1, K::DefaultButton, "OK", 173, 11, 32, 14},
         {1035, K::Edit, "", 4, 36, 201, 21, kMultiLine | kReadOnly | kVScroll},
-        {kNoId, K::Label, "Library version", 4, 27, 51, 8},
+        {kNoId, K::Label, "ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝ", 4, 27, 80, 8},
     }};
 
 const DialogTemplate kMainDialog{
@@ -137,9 +137,10 @@ const DialogTemplate kAppEntryDialog{
 // start. A later group goes below the last one, and the dialog's height and the
 // buttons' row move down by its height.
 const DialogTemplate kAdvancedDialog{
-    // Two columns: mail, URL updates and start on the left; FTP and the
-    // published address on the right.
-    151, "詳細設定", 10, kDialogFont, 421, 284,
+    // Two columns: mail and start on the left; FTP, the published address and
+    // the address change on the right; the URL updates below across both, so
+    // that the list and the entry field show a whole URL.
+    151, "詳細設定", 10, kDialogFont, 421, 390,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
@@ -153,12 +154,17 @@ const DialogTemplate kAdvancedDialog{
         {1074, K::Edit, "", 15, 79, 184, 12},
         {kNoId, K::Label, "証明書のフィンガープリント (SHA-256)", 15, 95, 184, 8},
         {1075, K::Edit, "", 15, 104, 184, 12},
-        {kNoId, K::GroupBox, "URL更新", 7, 128, 200, 100},
-        {1110, K::CheckBox, "URL更新", 15, 140, 80, 9},
-        {1111, K::ListBox, "", 15, 152, 184, 48, kVScroll},
-        {1112, K::Edit, "", 15, 204, 128, 12},
-        {1113, K::Button, "Add", 147, 204, 24, 12},
-        {1114, K::Button, "Del", 175, 204, 24, 12},
+        {kNoId, K::GroupBox, "URL更新", 7, 266, 407, 100},
+        {1110, K::CheckBox, "URL更新", 15, 278, 80, 9},
+        {1111, K::ListBox, "", 15, 290, 391, 36, kVScroll},
+        // The line format of UPDATE.LST, above the field a line is written in.
+        {kNoId, K::Label, "1行の形: URL [メソッド [本文のファイル]] [pin=フィンガープリント]", 15, 329, 391, 8},
+        {kNoId, K::Label, "例: https://ユーザ名:パスワード@example.jp/nic/update?hostname=myhost&myip=%IPADDRESS%", 15,
+         338, 391, 8},
+        {1112, K::Edit, "", 15, 348, 391, 12},
+        // On the option's row, so that the field below has the group's width.
+        {1113, K::Button, "Add", 350, 276, 26, 12},
+        {1114, K::Button, "Del", 380, 276, 26, 12},
         {kNoId, K::GroupBox, "公開するアドレス", 214, 83, 200, 107},
         {kNoId, K::Label, "IPv4アドレス", 222, 97, 62, 8},
         {1090, K::DropDownList, "", 286, 95, 120, 40},
@@ -176,16 +182,16 @@ const DialogTemplate kAdvancedDialog{
         {1081, K::DropDownList, "", 264, 31, 142, 48},
         {kNoId, K::Label, "証明書のフィンガープリント (SHA-256)", 222, 46, 184, 8},
         {1082, K::Edit, "", 222, 55, 184, 12},
-        {kNoId, K::GroupBox, "起動", 7, 234, 200, 26},
-        {1076, K::CheckBox, "ログイン時に起動", 15, 246, 120, 9},
+        {kNoId, K::GroupBox, "起動", 7, 128, 200, 26},
+        {1076, K::CheckBox, "ログイン時に起動", 15, 140, 120, 9},
         {kNoId, K::GroupBox, "アドレス変更", 214, 196, 200, 64},
         {1100, K::CheckBox, "アドレス変更時に通知", 222, 209, 120, 9},
         {1102, K::Label, "グローバルアドレスの確認間隔", 222, 226, 110, 8},
         {1101, K::Edit, "", 334, 224, 30, 12},
         {kNoId, K::Label, "分", 368, 226, 20, 8},
         {kNoId, K::Label, "（新しいアドレスが 30 秒続けば通知）", 222, 243, 184, 8},
-        {1, K::DefaultButton, "OK", 320, 266, 44, 12},
-        {2, K::Button, "キャンセル", 370, 266, 44, 12},
+        {1, K::DefaultButton, "OK", 320, 372, 44, 12},
+        {2, K::Button, "キャンセル", 370, 372, 44, 12},
     }};
 
 }  // namespace
