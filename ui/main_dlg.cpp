@@ -50,7 +50,11 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
       OnCommand(IDC_COPY_ADDRESS, [this] { OnCopyAddress(); }),
       OnCommandCode(IDC_DIALUP_LIST, CBN_SELCHANGE, [this] { OnSelChangeDialup(); }),
       OnCommand(IDC_DIAL, [this] { ToggleDialup(); }),
-      OnCommand(IDC_RAS_TIMER_CHECK, [this] { OnReadControls(); }),
+      OnCommand(IDC_RAS_TIMER_CHECK, [this] {
+        OnReadControls();
+        if (m_settings.m_bRasTimer != 0) ShowDialupFault();
+      }),
+      OnCommandCode(IDC_DIALUP_LIST, CBN_DROPDOWN, [this] { ShowDialupFault(); }),
       OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
         OnDestroy();
         return 0;
@@ -158,11 +162,26 @@ void CMainDlg::FillPhonebookList() {
     list.InsertString(i, name);
     if (name == Sjis("エラー")) {
       m_strDialupFault = "Dial-up entries cannot be read: " + platform::RasGetErrorString(g_Dialup.m_nLastError) + ".\r\n";
-      LogDialupFault();
     }
     if (name == Sjis("ありません") || name == Sjis("エラー")) break;
   }
   list.SetCurSel(m_settings.m_nDialupAdapterNo < list.GetCount() ? m_settings.m_nDialupAdapterNo : -1);
+  // A user who never dials is not told of the fault: it is shown when the
+  // dial-up is on, and when the list is opened or a dial asked for.
+  if (!m_strDialupFault.empty()) {
+    if (m_settings.m_bRasTimer != 0) {
+      ShowDialupFault();
+    } else {
+      list.SetCurSel(-1);
+    }
+  }
+}
+
+// The list's "エラー" chosen and the reason in the log.
+void CMainDlg::ShowDialupFault() {
+  if (m_strDialupFault.empty()) return;
+  GetDlgItem(IDC_DIALUP_LIST).SetCurSel(0);
+  LogDialupFault();
 }
 
 void CMainDlg::ReadChosenEntry() {

@@ -145,6 +145,8 @@ class CMainDlg : public platform::Dialog {
   void ToggleDialup();
   // Says in the log why the phonebook could not be read (once while the log holds it).
   void LogDialupFault();
+  // The fault shown: "エラー" chosen in the list and the reason logged.
+  void ShowDialupFault();
   std::string m_strDialupFault;  // that line; empty when the phonebook was read
 
  private:
