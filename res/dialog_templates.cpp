@@ -35,7 +35,9 @@ const DialogTemplate kMainDialog{
         {1024, K::Edit, "", 80, 226, 16, 12, kAlignRight},
         {kNoId, K::Label, ":", 72, 226, 8, 8, kAlignCenter},
         {kNoId, K::Label, "終 了 時 間", 16, 228, 38, 8},
-        {1036, K::DropDownList, "", 7, 12, 96, 47},
+        // Narrower than the original's 96 units, which an address needs not,
+        // so that the status line beside it holds its longest word.
+        {1036, K::DropDownList, "", 7, 12, 87, 47},
         {1037, K::Button, "RAS接続", 8, 28, 46, 12},
         {1040, K::Button, "", 57, 42, 46, 12},
         {1041, K::Button, "ﾊﾞｰｼﾞｮﾝ情報", 159, 28, 46, 12},
@@ -72,7 +74,9 @@ const DialogTemplate kMainDialog{
         {1045, K::DropDownList, "", 148, 226, 57, 33},
         {kNoId, K::Label, "RAS接続先", 110, 228, 36, 8},
         {1046, K::CheckBox, "RAS接続にﾀｲﾏｰを使う", 110, 242, 88, 8},
-        {1048, K::Label, "", 110, 14, 95, 10, kAlignCenter | kSunken},
+        // The longest result word with its time (FTP&ﾒｰﾙ&URL更新異常終了 (14:52))
+        // needs 108 units: wider to the left than the original's 95.
+        {1048, K::Label, "", 97, 14, 108, 10, kAlignCenter | kSunken},
         {kNoId, K::Label, "結果", 110, 3, 16, 8},
         {1052, K::Button, "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
         {1053, K::Button, "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
