@@ -7,6 +7,7 @@
 #include "notify/session/transfer_timeout.h"
 #include "notify/text/run_templates.h"
 #include "notify/text/template_expand.h"
+#include "notify/text/template_file.h"
 #include "notify/transfer_host.h"
 #include "notify/update/update_answer.h"
 #include "notify/update/update_entry.h"
@@ -134,13 +135,16 @@ bool UrlSession::Send(const UpdateEntry& entry) {
   if (credentials.present) request.headers.push_back({"Authorization", BasicAuthorization(credentials.user, credentials.password)});
 
   if (!entry.bodyFile.empty()) {
-    std::string error;
-    const std::optional<std::string> text = platform::files::ReadAtMost(entry.bodyFile, kTemplateReadLimit, &error);
-    if (!text) {
-      Fail(EntryName(index_) + " not sent!! " + entry.bodyFile + ": " + error + "\r\n");
+    // The body in the encoding it was written in: a UTF-8 file goes as it is.
+    const TemplateFile body = ReadTemplateFile(entry.bodyFile);
+    if (!body.read) {
+      Fail(EntryName(index_) + " not sent!! " + entry.bodyFile + ": " + body.error + "\r\n");
       return false;
     }
-    request.body = platform::text::ToUtf8(ExpandKeywords(*text, values));
+    if (IsUtf8(body.encoding)) {
+      host_.AppendLog(entry.bodyFile + ": " + EncodingName(body.encoding) + " body, sent as written.\r\n");
+    }
+    request.body = ExpandedUtf8Body(body, values);
     request.headers.push_back({"Content-Type", EndsWithNoCase(platform::text::ToUtf8(entry.bodyFile), ".json")
                                                    ? "application/json; charset=utf-8"
                                                    : "text/plain; charset=utf-8"});

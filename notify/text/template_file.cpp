@@ -52,6 +52,15 @@ std::string ExpandPage(const TemplateFile& file, const std::string& address, con
   return out;
 }
 
+std::string ExpandedUtf8Body(const TemplateFile& file, const TemplateValues& values) {
+  if (!IsUtf8(file.encoding)) return platform::text::ToUtf8(ExpandKeywords(file.bytes, values));
+  std::string out = file.encoding == TextEncoding::Utf8Bom ? file.bytes.substr(3) : file.bytes;
+  for (const KeywordValue& pass : KeywordValues(values)) {
+    out = ReplaceKeyword(out, platform::text::ToUtf8(pass.value), pass.keyword);
+  }
+  return out;
+}
+
 std::string MailTextInSjis(const TemplateFile& file, std::size_t* unmapped) {
   if (unmapped != nullptr) *unmapped = 0;
   if (!IsUtf8(file.encoding)) return file.bytes;

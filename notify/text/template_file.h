@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "notify/text/template_values.h"
 #include "notify/text/text_encoding.h"
 
 struct TemplateFile {
@@ -29,6 +30,11 @@ std::string EncodingLogLine(const std::string& name, const TemplateFile& file, b
 // A page expanded in the encoding it was written in: a UTF-8 page gets the
 // keyword values in UTF-8.
 std::string ExpandPage(const TemplateFile& file, const std::string& address, const std::string& ipv6Address);
+
+// A request body expanded with values, in UTF-8 (what the request sends): a
+// UTF-8 text without its byte order mark and with the values in UTF-8, any
+// other converted after its expansion.
+std::string ExpandedUtf8Body(const TemplateFile& file, const TemplateValues& values);
 
 // The mail text in Shift-JIS, the encoding the mail encoder takes: a UTF-8 text
 // converted, any other as it is.
