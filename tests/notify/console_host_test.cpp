@@ -92,6 +92,7 @@ TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
   settings.m_strSmtpServer = name;
   settings.m_strStartHtml = "a.html";
   settings.m_strStartText = "mail.txt";
+  tests::WriteFile(cwd.file("mail.txt"), "text\r\n");  // read before the server is looked up
   settings.m_strAddress = "192.0.2.7";
   TransferRun run(host);
   window.run = &run;
