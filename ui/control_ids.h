@@ -40,6 +40,7 @@ constexpr int IDC_SOUND = 1052;
 constexpr int IDC_APP_LIST = 1053;
 constexpr int IDC_ADVANCED = 1054;          // 詳細設定
 constexpr int IDC_PUBLIC_ADDRESS = 1099;    // グローバル: the public address, when it is published
+constexpr int IDC_LOG_WINDOW = 1120;        // ﾛｸﾞ: the log window
 
 // The version dialog (100).
 constexpr int IDC_VER_LIBRARY = 1035;       // the sockets library's description

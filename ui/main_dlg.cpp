@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/translate.h"
+#include "platform/tray.h"
 #include "settings/globals.h"
 #include "schedule/minute_rule.h"
 #include "res/menu_template.h"
@@ -50,7 +51,11 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
       OnCommand(IDC_COPY_ADDRESS, [this] { OnCopyAddress(); }),
       OnCommandCode(IDC_DIALUP_LIST, CBN_SELCHANGE, [this] { OnSelChangeDialup(); }),
       OnCommand(IDC_DIAL, [this] { ToggleDialup(); }),
-      OnCommand(IDC_RAS_TIMER_CHECK, [this] { OnReadControls(); }),
+      OnCommand(IDC_RAS_TIMER_CHECK, [this] {
+        OnReadControls();
+        if (m_settings.m_bRasTimer != 0) ShowDialupFault();
+      }),
+      OnCommandCode(IDC_DIALUP_LIST, CBN_DROPDOWN, [this] { ShowDialupFault(); }),
       OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
         OnDestroy();
         return 0;
@@ -64,6 +69,7 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
         return 0;
       }),
       OnCommand(IDC_ADVANCED, [this] { OnAdvancedDialog(); }),
+      OnCommand(IDC_LOG_WINDOW, [this] { ShowLogWindow(); }),
   });
 }
 
@@ -157,11 +163,26 @@ void CMainDlg::FillPhonebookList() {
     list.InsertString(i, name);
     if (name == Tr("エラー")) {
       m_strDialupFault = "Dial-up entries cannot be read: " + platform::RasGetErrorString(g_Dialup.m_nLastError) + ".\r\n";
-      LogDialupFault();
     }
     if (name == Tr("ありません") || name == Tr("エラー")) break;
   }
   list.SetCurSel(m_settings.m_nDialupAdapterNo < list.GetCount() ? m_settings.m_nDialupAdapterNo : -1);
+  // A user who never dials is not told of the fault: it is shown when the
+  // dial-up is on, and when the list is opened or a dial asked for.
+  if (!m_strDialupFault.empty()) {
+    if (m_settings.m_bRasTimer != 0) {
+      ShowDialupFault();
+    } else {
+      list.SetCurSel(-1);
+    }
+  }
+}
+
+// The list's "エラー" chosen and the reason in the log.
+void CMainDlg::ShowDialupFault() {
+  if (m_strDialupFault.empty()) return;
+  GetDlgItem(IDC_DIALUP_LIST).SetCurSel(0);
+  LogDialupFault();
 }
 
 void CMainDlg::ReadChosenEntry() {
@@ -182,6 +203,9 @@ void CMainDlg::OnOK() {}
 
 void CMainDlg::OnCancel() {
   if (m_settings.m_bTasktray == 1) {
+    // Without a notification area no icon could bring a hidden window back:
+    // closing ends the program as 終了 does.
+    if (!platform::TrayAvailable()) return OnMenuExit();
     HideToTray();
     return;
   }

@@ -79,6 +79,7 @@ void CMainDlg::ToggleDialup() {
 
 void CMainDlg::DialChosenEntry() {
   platform::Control button = GetDlgItem(IDC_DIAL);
+  ShowDialupFault();  // a dial asked for shows why it cannot be made
   ReadChosenEntry();  // the list is filled by now, even for a dial asked for before
   const auto notDialled = [&](const std::string& word, const std::string& reason) {
     g_bRasConnected = 0;

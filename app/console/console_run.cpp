@@ -8,6 +8,7 @@
 #include "notify/run/connections.h"
 #include "notify/run/console_host.h"
 #include "notify/run/transfer_run.h"
+#include "notify/text/template_file.h"
 #include "platform/app_name.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -122,6 +123,13 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
     Complain("the stored password cannot be read: " +
              platform::text::ToUtf8(problem.empty() ? mailProblem : problem));
     return EXIT_SETTINGS;
+  }
+
+  // Said here: the run itself ends without a word when nothing is set up.
+  if (!SetUpToSend(settings)) {
+    Complain("nothing is set up to send: FTP transfer, mail and URL updates are all off in " +
+             platform::text::ToUtf8(FullFilePath(settings::kSettingsFile)));
+    return EXIT_NOTHING_SENT;
   }
 
   platform::ForbidPowerOff(true);

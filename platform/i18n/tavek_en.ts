@@ -973,5 +973,40 @@ The file is as it was. The changes of this session are not saved.</translation>
         <source>cloudflare:// には api= と pin= だけ、dnsupdate:// には何も続けられません。</source>
         <translation>cloudflare:// takes only api= and pin=; dnsupdate:// takes nothing after it.</translation>
     </message>
+    <message>
+        <location filename="../../platform/window/text_window.cpp"/>
+        <source>全てｺﾋﾟｰ</source>
+        <translation>Copy all</translation>
+    </message>
+    <message>
+        <location filename="../../platform/window/text_window.cpp"/>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝ</source>
+        <translation>Library version</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>ﾛｸﾞ</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>1行の形: URL [メソッド [本文のファイル]] [pin=フィンガープリント]</source>
+        <translation>A line: URL [METHOD [BODY FILE]] [pin=FINGERPRINT]</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>例: https://ユーザ名:パスワード@example.jp/nic/update?hostname=myhost&amp;myip=%IPADDRESS%</source>
+        <translation>e.g. https://user:password@example.jp/nic/update?hostname=myhost&amp;myip=%IPADDRESS%</translation>
+    </message>
+    <message>
+        <location filename="../../ui/main_dlg_log_window.cpp"/>
+        <source>TAVEK ﾛｸﾞ</source>
+        <translation>TAVEK log</translation>
+    </message>
 </context>
 </TS>

@@ -14,4 +14,11 @@ inline constexpr const char* kBadPin = "the pinned fingerprint is no SHA-256 fin
 
 inline std::string NotFor(const std::string& host) { return "certificate is not for " + host; }
 
+// The pin refused, with the fingerprint the server presented (lower-case hex,
+// the setting's form), so that a renewed certificate can be pinned anew.
+inline std::string PinMismatch(const std::string& presentedSha256) {
+  if (presentedSha256.empty()) return kPinMismatch;
+  return std::string(kPinMismatch) + "; the server presented SHA-256 " + presentedSha256;
+}
+
 }  // namespace platform::tls::certificate_text

@@ -151,6 +151,10 @@ TEST(CommandLine, HelpAndVersionPrintOnStdoutAndEndWithZero) {
   for (const char* part : {"--dir DIR", "--desktop", "--transfer start|end", "--address ADDR", "--version"}) {
     EXPECT_TRUE(Contains(help.out, part)) << part;
   }
+  // What --transfer does beside a running copy, said to its end.
+  EXPECT_TRUE(Contains(help.out, "when the program already runs for the same settings,\n"
+                                 "                       that copy sends it and its log is printed here\n"))
+      << help.out;
   // Every exit status of the one-shot transfer is named.
   for (const int status : {EXIT_TRANSFER_DONE, EXIT_FTP_FAILED, EXIT_MAIL_FAILED, EXIT_BOTH_FAILED,
                            EXIT_SERVER_NOT_FOUND, EXIT_CANCELLED, EXIT_NOTHING_SENT, EXIT_BUSY, EXIT_NO_ANSWER,
@@ -231,6 +235,16 @@ TEST(CommandLine, TheOneShotTransfersExitStatusSaysItsResult) {
     }
   }
   EXPECT_EQ(smtpWithoutLogin.Mails().size(), 1u);
+  // Nothing set up says so, with the settings file it read.
+  {
+    Place place;
+    place.Settings("");
+    const Outcome outcome = place.Run({"--transfer", "start", "--address", "192.0.2.7"});
+    EXPECT_EQ(outcome.code, 6);
+    EXPECT_TRUE(Contains(outcome.err, "tavek: nothing is set up to send: FTP transfer, mail and URL updates are all off in "))
+        << outcome.err;
+    EXPECT_TRUE(Contains(outcome.err, "/TAVEK.INI\n")) << outcome.err;
+  }
   // What the successful run sent carries the address it was given.
   ASSERT_FALSE(ftp.UploadedFiles().empty());
   EXPECT_TRUE(Contains(ftp.File(ftp.UploadedFiles().front()), "<p>192.0.2.7</p>"));

@@ -99,6 +99,23 @@ TEST_F(UrlSessionTest, HeaderFieldsAreSentAndSecretOnesNotShown) {
   EXPECT_FALSE(Contains(rig.host.log, "t0ken-9")) << rig.host.log;
 }
 
+// A body file written in UTF-8 (with or without its byte order mark) goes as
+// it is, the keyword values in UTF-8 too; not converted a second time.
+TEST_F(UrlSessionTest, AUtf8BodyFileGoesAsWritten) {
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(bom.empty() ? "UTF-8" : "UTF-8 with BOM");
+    HttpServer server({"204:"});
+    tests::WriteFile(rig.cwd.file("hook.json"), bom + "{\"text\": \"新しいアドレス %IPADDRESS% %TIME_B%\"}\r\n");
+    WriteList(server.base() + "/hook POST hook.json\r\n");
+    EXPECT_EQ(Run(), "転送成功");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body.rfind("{\"text\": \"新しいアドレス 192.0.2.7 ", 0), 0u) << requests[0].body;
+    EXPECT_TRUE(Contains(requests[0].body, "年")) << requests[0].body;
+    EXPECT_TRUE(Contains(rig.host.log, "hook.json: UTF-8")) << rig.host.log;
+  }
+}
+
 TEST_F(UrlSessionTest, EachAnswerIsReportedAsItSays) {
   struct Case {
     const char* answer;

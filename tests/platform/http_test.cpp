@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -113,9 +114,17 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
     bool trustCa;
     std::string pin;
     bool answers;
-    const char* errorPart;
+    std::string errorPart;
   };
   const std::string wrongPin(64, 'a');
+  // A refused pin names the fingerprint the server presented, in the setting's form.
+  auto presented = [](const TestCa::Certificate& cert) {
+    std::string hex;
+    for (const char ch : cert.sha256) {
+      if (ch != ':') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return "certificate does not match the pinned fingerprint; the server presented SHA-256 " + hex;
+  };
   const Case cases[] = {
       {"trusted CA", ca.localhost(), true, "", true, ""},
       {"unknown issuer", ca.localhost(), false, "", false, "TLS: "},
@@ -125,8 +134,8 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
       {"common name only, pinned", ca.commonNameOnly(), false, ca.commonNameOnly().sha256, true, ""},
       {"expired", ca.expired(), true, "", false, "expired"},
       {"self-signed, pinned", ca.selfSigned(), false, ca.selfSigned().sha256, true, ""},
-      {"trusted but another pin", ca.localhost(), true, wrongPin, false, "pinned fingerprint"},
-      {"self-signed, other pin", ca.selfSigned(), false, wrongPin, false, "pinned fingerprint"},
+      {"trusted but another pin", ca.localhost(), true, wrongPin, false, presented(ca.localhost())},
+      {"self-signed, other pin", ca.selfSigned(), false, wrongPin, false, presented(ca.selfSigned())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

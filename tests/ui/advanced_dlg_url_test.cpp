@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 
@@ -165,6 +166,32 @@ TEST(AdvancedDlgUrl, UrlUpdatesAloneEnableTheManualTransfer) {
   EXPECT_EQ(older.m_settings.m_bUrl, 0);
   EXPECT_FALSE(older.GetDlgItem(1018).IsEnabled());
   older.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A dynamic-DNS URL with its keyword fits the list and the entry field, and
+// the group shows the line format.
+TEST(AdvancedDlgUrl, TheEditorShowsTheLineFormatAndAWholeUrl) {
+  tests::CurrentDirectory cwd;
+  MainSettings s;
+  CAdvancedDlg dlg(s);
+  tests::RunModalDialog(dlg, [&] {
+    const std::string url = "https://user:***@members.dyndns.example.org/nic/update?hostname=myhost.example.org"
+                            "&myip=%IPADDRESS%";
+    for (const int id : {1111, 1112}) {
+      QWidget* w = dlg.GetDlgItem(id).widget();
+      EXPECT_GT(w->width() - 12, w->fontMetrics().horizontalAdvance(platform::text::ToQString(url))) << id;
+    }
+    bool format = false;
+    for (const QLabel* label : dlg.GetDlgItem(1).widget()->window()->findChildren<QLabel*>()) {
+      format = format || label->text().startsWith(QString::fromUtf8("1行の形: URL [メソッド [本文のファイル]] [pin="));
+    }
+    EXPECT_TRUE(format);
+    dlg.EndDialog(IDCANCEL);
+  });
 }
 
 }  // namespace

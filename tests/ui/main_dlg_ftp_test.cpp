@@ -134,6 +134,7 @@ TEST(FtpUpload, TheLogShowsTheRepliesAndNeverACommandOrThePassword) {
   }
 }
 
+// The message names the full path that was tried.
 TEST(FtpUpload, ATemplateThatCannotBeOpenedIsReportedAndFailsTheRun) {
   FtpServer server;
   TransferWindow w;
@@ -147,7 +148,7 @@ TEST(FtpUpload, ATemplateThatCannotBeOpenedIsReportedAndFailsTheRun) {
   ASSERT_TRUE(w.WaitUntilIdle());
   // The message, the file's name and the system's reason.
   ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
-  EXPECT_EQ(shown[1], "missing.html");
+  EXPECT_EQ(shown[1].toStdString(), w.cwd.file("missing.html"));
   EXPECT_FALSE(shown[2].isEmpty());
   EXPECT_EQ(w.Status(), "FTP異常終了");
   EXPECT_EQ(server.Commands().back(), "quit");

@@ -9,6 +9,7 @@
 #include "notify/text/base64.h"
 #include "notify/text/run_templates.h"
 #include "notify/text/template_expand.h"
+#include "notify/text/template_file.h"
 #include "notify/text/url_expand.h"
 #include "notify/update/kinds/update_kind.h"
 #include "notify/update/update_url.h"
@@ -161,15 +162,16 @@ class UrlKind : public UpdateKind {
     }
 
     if (!entry_.bodyFile.empty()) {
-      std::string error;
-      const std::optional<std::string> text = platform::files::ReadAtMost(entry_.bodyFile, kTemplateReadLimit, &error);
-      if (!text) {
+      // The body in the encoding it was written in: a UTF-8 file goes as it is.
+      const TemplateFile body = ReadTemplateFile(entry_.bodyFile);
+      if (!body.read) {
         UpdateKindResult result;
-        result.text = host_.EntryName() + " not sent!! " + entry_.bodyFile + ": " + error;
+        result.text = host_.EntryName() + " not sent!! " + entry_.bodyFile + ": " + body.error;
         result.note = "the body file cannot be read";
         return host_.Finish(result);
       }
-      request.body = platform::text::ToUtf8(ExpandKeywords(*text, values));
+      if (IsUtf8(body.encoding)) host_.Log(entry_.bodyFile + ": " + EncodingName(body.encoding) + " body, sent as written.");
+      request.body = ExpandedUtf8Body(body, values);
       request.headers.push_back({"Content-Type", EndsWithNoCase(platform::text::ToUtf8(entry_.bodyFile), ".json")
                                                      ? "application/json; charset=utf-8"
                                                      : "text/plain; charset=utf-8"});

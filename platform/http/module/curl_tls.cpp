@@ -83,8 +83,10 @@ int VerifyPin(X509_STORE_CTX* store, void* arg) {
   X509* leaf = X509_STORE_CTX_get0_cert(store);
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  if (leaf != nullptr && X509_digest(leaf, EVP_sha256(), md, &len) == 1 && Hex(md, len) == check->pin) return 1;
+  const std::string presented = leaf != nullptr && X509_digest(leaf, EVP_sha256(), md, &len) == 1 ? Hex(md, len) : "";
+  if (!presented.empty() && presented == check->pin) return 1;
   check->pinRefused = true;
+  check->presented = presented;
   X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
   return 0;
 }
@@ -164,7 +166,7 @@ unsigned TlsConfigurationBuilds() {
 }
 
 std::string CertificateProblem(CURL* easy, const TlsCheck& check) {
-  if (check.pinRefused) return tls::certificate_text::kPinMismatch;
+  if (check.pinRefused) return tls::certificate_text::PinMismatch(check.presented);
   long result = X509_V_OK;
   curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &result);
   switch (result) {

@@ -21,6 +21,7 @@ struct TlsCheck {
   std::string pin;   // normal form; empty: the chain and the name are verified
   std::string caFile;  // TAVEK_TLS_CA_FILE when the request started
   bool pinRefused = false;
+  std::string presented;  // a refused certificate's SHA-256 fingerprint (normal form)
   std::string setupError;  // why the TLS configuration could not be made
 };
 

@@ -142,7 +142,7 @@ Response Finish(Transfer& t, CURLcode code) {
     response.timedOut = true;
     response.error = "no answer within " + std::to_string((t.timeoutMs + 999) / 1000) + " s";
   } else if (t.tls.pinRefused) {
-    response.error = tls::certificate_text::kPinMismatch;
+    response.error = tls::certificate_text::PinMismatch(t.tls.presented);
   } else if (!t.tls.setupError.empty()) {
     response.error = "TLS: " + t.tls.setupError;
   } else if (code == CURLE_PEER_FAILED_VERIFICATION) {
