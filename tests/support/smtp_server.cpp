@@ -12,7 +12,7 @@ std::vector<std::string> Arguments(const std::string& out, const SmtpServer::Opt
   if (!o.certFile.empty()) args.insert(args.end(), {"--cert", o.certFile, "--key", o.keyFile});
   if (o.requireStartTls) args.push_back("--require-starttls");
   if (o.implicitTls) args.push_back("--implicit");
-  if (!o.user.empty()) args.insert(args.end(), {"--auth", o.user + ":" + o.password});
+  if (!o.user.empty() && o.bearerToken.empty()) args.insert(args.end(), {"--auth", o.user + ":" + o.password});
   for (const std::string& m : o.excluded) args.insert(args.end(), {"--exclude", m});
   if (o.ipv6) args.push_back("--ipv6");
   if (o.pipelining) args.push_back("--pipelining");

@@ -109,7 +109,7 @@ def bearer_fields(mechanism, message):
             if part.startswith(b"a="):
                 user = part[2:].replace(b"=2C", b",").replace(b"=3D", b"=")
     token = None
-    for field in fields[1:]:
+    for field in fields:
         if field.startswith(b"user="):
             user = field[5:]
         if field.startswith(b"auth=Bearer "):
