@@ -137,7 +137,7 @@ const DialogTemplate kAppEntryDialog{
 const DialogTemplate kAdvancedDialog{
     // Two columns: mail, URL updates and start on the left; FTP and the
     // published address on the right.
-    151, "詳細設定", 10, kDialogFont, 421, 284,
+    151, "詳細設定", 10, kDialogFont, 628, 284,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
@@ -182,8 +182,32 @@ const DialogTemplate kAdvancedDialog{
         {1101, K::Edit, "", 334, 224, 30, 12},
         {kNoId, K::Label, "分", 368, 226, 20, 8},
         {kNoId, K::Label, "（新しいアドレスが 30 秒続けば通知）", 222, 243, 184, 8},
-        {1, K::DefaultButton, "OK", 320, 266, 44, 12},
-        {2, K::Button, "キャンセル", 370, 266, 44, 12},
+        // The mail's OAuth 2.0 sign-in: a third column.
+        {kNoId, K::GroupBox, "メールのサインイン (OAuth 2.0)", 421, 7, 200, 253},
+        {1120, K::CheckBox, "OAuth 2.0 でログイン (SMTP認証)", 429, 19, 184, 9},
+        {kNoId, K::Label, "プロバイダ", 429, 34, 50, 8},
+        {1121, K::DropDownList, "", 481, 32, 132, 48},
+        {kNoId, K::Label, "クライアントID", 429, 48, 184, 8},
+        {1122, K::Edit, "", 429, 57, 184, 12},
+        {kNoId, K::Label, "クライアントシークレット (公開クライアントは空)", 429, 72, 184, 8},
+        {1123, K::Edit, "", 429, 81, 184, 12, kPassword},
+        {kNoId, K::Label, "認可URL", 429, 97, 50, 8},
+        {1124, K::Edit, "", 481, 95, 132, 12},
+        {kNoId, K::Label, "トークンURL", 429, 112, 50, 8},
+        {1125, K::Edit, "", 481, 110, 132, 12},
+        {kNoId, K::Label, "デバイス認可URL", 429, 127, 50, 8},
+        {1126, K::Edit, "", 481, 125, 132, 12},
+        {kNoId, K::Label, "スコープ", 429, 142, 50, 8},
+        {1127, K::Edit, "", 481, 140, 132, 12},
+        {kNoId, K::Label, "トークンコマンド (設定するとサインインの代わりに使う)", 429, 157, 184, 8},
+        {1128, K::Edit, "", 429, 166, 184, 12},
+        {1129, K::Button, "サインイン", 429, 184, 50, 14},
+        {1130, K::Label, "", 483, 187, 130, 8},
+        {kNoId, K::Label, "ブラウザが開かないときは、このアドレスを開いてください", 429, 204, 184, 8},
+        {1131, K::Edit, "", 429, 213, 184, 12, kReadOnly},
+        {kNoId, K::Label, "クライアントIDの登録方法はマニュアルを参照", 429, 232, 184, 8},
+        {1, K::DefaultButton, "OK", 527, 266, 44, 12},
+        {2, K::Button, "キャンセル", 577, 266, 44, 12},
     }};
 
 }  // namespace
