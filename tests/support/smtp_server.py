@@ -17,11 +17,12 @@ mail it accepts is saved in the directory OUT under its number N (from 1):
   N.tls   "yes" when the session was encrypted, "no" otherwise
   N.mech  the login mechanism (empty: none)
 
-N.done is written last, so a test sees a mail only once it is whole.
+N.done is written last, so a test sees a mail only once it is whole. Each
+connection's start and end (monotonic seconds) are appended to OUT/sessions.
 
   smtp_server.py OUT [--cert CERT --key KEY] [--require-starttls] [--implicit] [--ipv6]
                      [--auth USER:PASSWORD [--exclude MECHANISM]...]
-                     [--bearer USER:TOKEN] [--pipelining]
+                     [--bearer USER:TOKEN] [--pipelining] [--listen ADDRESS]
 
 With a certificate the server offers STARTTLS (--require-starttls: and refuses
 everything else before it), or speaks TLS from the start (--implicit). With
@@ -38,6 +39,7 @@ import json
 import logging
 import os
 import ssl
+import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -54,6 +56,7 @@ parser.add_argument("--exclude", action="append", default=[])
 parser.add_argument("--ipv6", action="store_true")
 parser.add_argument("--bearer")
 parser.add_argument("--pipelining", action="store_true")
+parser.add_argument("--listen", help="the address to listen on (a benchmark's namespace)")
 args = parser.parse_args()
 out = args.out
 
@@ -150,6 +153,19 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     return AuthResult(success=ok, handled=False, auth_data=auth_data.login if ok else None)
 
 
+class TimedSMTP(SMTP):
+    """Appends each connection's start and end (monotonic seconds) to OUT/sessions."""
+
+    def connection_made(self, transport):
+        self.tavek_started = time.monotonic()
+        super().connection_made(transport)
+
+    def connection_lost(self, error):
+        with open(os.path.join(out, "sessions"), "a") as f:
+            f.write("%.6f %.6f\n" % (self.tavek_started, time.monotonic()))
+        super().connection_lost(error)
+
+
 async def main():
     handler = BearerSaving() if args.bearer else Saving()
     loop = asyncio.get_running_loop()
@@ -170,7 +186,8 @@ async def main():
         # server's own TLS check does not see.
         options["auth_require_tls"] = context is not None and not args.implicit
         options["auth_exclude_mechanism"] = options.get("auth_exclude_mechanism", []) + args.exclude
-    server = await loop.create_server(lambda: SMTP(handler, **options), "::1" if args.ipv6 else "127.0.0.1", 0,
+    host = args.listen or ("::1" if args.ipv6 else "127.0.0.1")
+    server = await loop.create_server(lambda: TimedSMTP(handler, **options), host, 0,
                                       ssl=context if args.implicit else None)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()
