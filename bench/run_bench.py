@@ -248,21 +248,19 @@ def link_certificate(root):
     return cert, key
 
 
-def session_count(out_dir):
-    path = os.path.join(out_dir, "sessions")
-    return len([l for l in open(path).read().split("\n") if l]) if os.path.exists(path) else 0
-
-
-def last_session(out_dir, before):
-    """The duration (s) of the server's newest connection, once it has ended."""
+def session_since(out_dir, since):
+    """The duration (s) of the server's first connection that began after since
+    (time.monotonic(), the same clock in every namespace), once it has ended."""
     path = os.path.join(out_dir, "sessions")
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         lines = open(path).read().split("\n") if os.path.exists(path) else []
-        lines = [l for l in lines if l]
-        if len(lines) > before:
-            start, end = (float(v) for v in lines[-1].split())
-            return end - start
+        for line in lines:
+            if not line:
+                continue
+            start, end = (float(v) for v in line.split())
+            if start >= since:
+                return end - start
         time.sleep(0.05)
     raise RuntimeError("the server saw no session")
 
@@ -320,7 +318,6 @@ def bench_mail900link(build, program, rounds):
                 wall = {name: [] for name in clients}
                 for _ in range(rounds):
                     for name, command in clients.items():
-                        sessions = session_count(out)
                         started = time.monotonic()
                         with open(mail, "rb") as stdin:
                             code = subprocess.run(link.command_in(link.client, command), env=env,
@@ -330,7 +327,7 @@ def bench_mail900link(build, program, rounds):
                         wall[name].append((time.monotonic() - started) * 1000)
                         if code != 0:
                             raise RuntimeError("%s failed (%d) over the delayed link" % (name, code))
-                        wire[name].append(last_session(out, sessions) * 1000)
+                        wire[name].append(session_since(out, started) * 1000)
             finally:
                 server.terminate()
                 server.wait(10)

@@ -53,10 +53,12 @@ void AccessTokenSource::Fetch(const MainSettings& s, unsigned timeoutMs, std::fu
   if (!s.m_strOAuthTokenCommand.empty()) return RunCommand(s.m_strOAuthTokenCommand, timeoutMs);
 
   const OAuthEndpoints endpoints = EndpointsOf(s);
-  // The newest refresh token: the run's copy of the settings may predate a rotation.
+  // The newest refresh token: the run's copy of the settings may predate a
+  // rotation in this process (a new sign-in forgets the kept one).
   std::string refresh = s.m_strOAuthRefreshToken;
   if (g_kept.tokenUrl == endpoints.tokenUrl && g_kept.clientId == s.m_strOAuthClientId &&
-      !g_kept.refreshToken.empty() && refresh == g_kept.refreshToken) {
+      !g_kept.refreshToken.empty()) {
+    refresh = g_kept.refreshToken;
     if (KeptTokenValid(endpoints.tokenUrl, s.m_strOAuthClientId, refresh)) {
       return Finish({true, g_kept.accessToken, {}, false});
     }

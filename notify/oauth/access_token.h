@@ -32,7 +32,7 @@ class AccessTokenSource {
   void Fetch(const MainSettings& settings, unsigned timeoutMs, std::function<void(const Result&)> done);
   void Cancel();
 
-  // Forgets the kept token (tests; a new sign-in).
+  // Forgets the kept token and refresh token (tests; a new sign-in).
   static void ForgetKeptToken();
 
  private:
