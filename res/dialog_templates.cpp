@@ -135,8 +135,8 @@ const DialogTemplate kAppEntryDialog{
 // start. A later group goes below the last one, and the dialog's height and the
 // buttons' row move down by its height.
 const DialogTemplate kAdvancedDialog{
-    // Two columns: mail, URL updates and start on the left; FTP and the
-    // published address on the right.
+    // Three columns: mail, URL updates and start on the left; FTP and the
+    // published address in the middle; the mail's OAuth 2.0 sign-in on the right.
     151, "詳細設定", 10, kDialogFont, 628, 284,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},

@@ -13,8 +13,11 @@
 // update list. Its published-address group chooses the adapter or the public
 // address, the methods that find the public one and their servers, and
 // whether a temporary IPv6 address may be published; OK refuses unknown
-// methods and a method without its server. Cancel changes nothing but the
-// update list, which its editor writes at once.
+// methods and a method without its server. Its OAuth 2.0 group
+// (ui/advanced_dlg_oauth.cpp) chooses the login by token, the provider and the
+// client, and signs in in the browser. Cancel changes nothing but the update
+// list, which its editor writes at once, and a sign-in, which stores its
+// refresh token at once.
 #pragma once
 
 #include <memory>
