@@ -68,6 +68,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       } else {
         cmd.error = "--transfer takes start or end, not '" + value + "'";
       }
+    } else if (name == "--sign-in") {
+      cmd.signIn = true;
     } else if (name == "--address") {
       if (!IsIpv4(value)) cmd.error = "--address takes an IPv4 address, not '" + value + "'";
       cmd.address = value;
@@ -78,6 +80,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (cmd.error.empty() && dirGiven && cmd.desktop) cmd.error = "--dir and --desktop exclude each other";
   if (cmd.error.empty() && addressGiven && cmd.transfer == 0) cmd.error = "--address is for --transfer only";
+  if (cmd.error.empty() && cmd.signIn && cmd.transfer != 0) cmd.error = "--sign-in and --transfer exclude each other";
   return cmd;
 }
 
@@ -98,6 +101,10 @@ std::string HelpText(const std::string& program) {
          "                       that copy sends it and its log is printed here\n"
          "  --address ADDR       with --transfer: publish ADDR instead of the address\n"
          "                       at the position the settings choose\n"
+         "  --sign-in            sign in for the mail login (OAuth 2.0) without any\n"
+         "                       window: prints the address to open and the code to\n"
+         "                       enter (or waits for the browser on this machine);\n"
+         "                       exit 0 when signed in, 1 when not\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
          "\n"

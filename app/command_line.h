@@ -11,6 +11,7 @@ struct CommandLine {
   std::string dir;          // --dir: the settings directory; empty for none
   int transfer = 0;         // --transfer: 1 start, 2 end; 0 for the resident program
   std::string address;      // --address: the own address for --transfer; empty to look it up
+  bool signIn = false;      // --sign-in: the mail's OAuth 2.0 sign-in, without any window
   std::string error;        // why the command line is not usable; empty when it is
 };
 

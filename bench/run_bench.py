@@ -13,6 +13,11 @@ the program (an older one, for a before-and-after) with this build's helpers.
             program's own time between each reply and its next command, and
             the sessions' whole time on the wire, against curl doing the same;
   mail900   a mail to 900 recipients, against curl's;
+  mail900link  a mail to 900 recipients over a link with 25 ms each way
+            between two network namespaces (VDE switches joined by
+            wirefilter), STARTTLS to aiosmtpd offering PIPELINING: the
+            session's time as the server sees it and in round trips of the
+            link, against msmtp (which pipelines) and curl (which does not);
   startup   start-up to the mapped window under Xvfb, RSS and USS, shared
             objects loaded: the program against a minimal Qt Widgets dialog;
   text      SjisToJis against nkf -j (20 KB, 5 MB) and template expansion
@@ -41,6 +46,7 @@ SOURCE = os.path.dirname(HERE)
 SUPPORT = os.path.join(SOURCE, "tests", "support")
 sys.path.insert(0, HERE)
 from wire_proxy import WireProxy  # noqa: E402
+from delayed_link import DelayedLink, SERVER_ADDRESS  # noqa: E402
 
 PYTHON = "/usr/bin/python3"
 
@@ -231,6 +237,114 @@ def bench_mail900(build, program, rounds):
     ours, theirs = measure_transfers(program, rounds, 900, False)
     row("own time per reply (median)", median([o[0] for o in ours]), median([t[0] for t in theirs]), "ms", "curl")
     row("session's time on the wire", median([o[2] for o in ours]), median([t[2] for t in theirs]), "ms", "curl")
+
+
+# --- 900 recipients over a delayed link ---------------------------------------
+
+
+def link_certificate(root):
+    """A self-signed certificate for the server's address, the clients' trust anchor too."""
+    cert, key = os.path.join(root, "cert.pem"), os.path.join(root, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=" + SERVER_ADDRESS,
+                    "-addext", "subjectAltName=IP:" + SERVER_ADDRESS], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cert, key
+
+
+def session_since(out_dir, since):
+    """The duration (s) of the server's first connection that began after since
+    (time.monotonic(), the same clock in every namespace), once it has ended."""
+    path = os.path.join(out_dir, "sessions")
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        lines = open(path).read().split("\n") if os.path.exists(path) else []
+        for line in lines:
+            if not line:
+                continue
+            start, end = (float(v) for v in line.split())
+            if start >= since:
+                return end - start
+        time.sleep(0.05)
+    raise RuntimeError("the server saw no session")
+
+
+def bench_mail900link(build, program, rounds):
+    recipients = ["user%d@example.jp" % i for i in range(900)]
+    root = tempfile.mkdtemp(prefix="tavek-bench-link-")
+    try:
+        cert, key = link_certificate(root)
+        out = os.path.join(root, "mails")
+        os.makedirs(out)
+        place = os.path.join(root, "place")
+        runtime = os.path.join(root, "runtime")
+        os.makedirs(place)
+        os.makedirs(runtime, mode=0o700)
+        with open(os.path.join(place, "MAIL.LST"), "w") as f:
+            f.write("".join(r + "\r\n" for r in recipients))
+        with open(os.path.join(place, "mail.txt"), "wb") as f:
+            f.write(b"Subject: address\r\n\r\nThe address is %IPADDRESS%.\r\n")
+        mail = os.path.join(root, "mail.eml")
+        with open(mail, "wb") as f:
+            f.write(b"From: alice@example.jp\r\nTo: user0@example.jp\r\nSubject: address\r\n\r\n"
+                    b"The address is 192.0.2.7.\r\n")
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(runtime, "config"),
+                   TAVEK_TLS_CA_FILE=cert)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        with DelayedLink(25) as link:
+            server = subprocess.Popen(link.command_in(link.server, [
+                PYTHON, "-u", os.path.join(SUPPORT, "smtp_server.py"), out, "--cert", cert, "--key", key,
+                "--require-starttls", "--pipelining", "--listen", SERVER_ADDRESS]),
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            try:
+                port = int(server.stdout.readline())
+                rtt = None
+                deadline = time.monotonic() + 20
+                while rtt is None and time.monotonic() < deadline:
+                    rtt = link.round_trip_ms(port)
+                if rtt is None:
+                    raise RuntimeError("the delayed link did not come up")
+                with open(os.path.join(place, "TAVEK.INI"), "w") as f:
+                    f.write("[Mail Option]\r\nMail Check=1\r\nMail server address=%s:%d\r\n"
+                            "Mail text filename=mail.txt\r\nMail From=alice@example.jp\r\nMail Security=1\r\n"
+                            % (SERVER_ADDRESS, port))
+                clients = {
+                    "program": [program, "--dir", place, "--transfer", "start", "--address", "192.0.2.7"],
+                    "msmtp": ["msmtp", "--host=" + SERVER_ADDRESS, "--port=%d" % port, "--tls=on",
+                              "--tls-starttls=on", "--tls-trust-file=" + cert, "--auth=off",
+                              "--from=alice@example.jp", "--"] + recipients,
+                    "curl": ["curl", "-s", "-S", "smtp://%s:%d" % (SERVER_ADDRESS, port), "--ssl-reqd", "--cacert",
+                             cert, "--mail-from", "alice@example.jp"] +
+                            [a for r in recipients for a in ("--mail-rcpt", r)] + ["-T", mail],
+                }
+                wire = {name: [] for name in clients}
+                wall = {name: [] for name in clients}
+                for _ in range(rounds):
+                    for name, command in clients.items():
+                        started = time.monotonic()
+                        with open(mail, "rb") as stdin:
+                            code = subprocess.run(link.command_in(link.client, command), env=env,
+                                                  stdin=stdin if name == "msmtp" else subprocess.DEVNULL,
+                                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                                  timeout=300).returncode
+                        wall[name].append((time.monotonic() - started) * 1000)
+                        if code != 0:
+                            raise RuntimeError("%s failed (%d) over the delayed link" % (name, code))
+                        wire[name].append(session_since(out, started) * 1000)
+            finally:
+                server.terminate()
+                server.wait(10)
+        header("A mail to 900 recipients over a link of %.1f ms round trip (STARTTLS, PIPELINING offered)" % rtt)
+        for ref in ("msmtp", "curl"):
+            row("session's time (server side)", median(wire["program"]), median(wire[ref]), "ms", ref)
+        for ref in ("msmtp", "curl"):
+            row("session in round trips of the link", median(wire["program"]) / rtt, median(wire[ref]) / rtt, "",
+                ref)
+        for ref in ("msmtp", "curl"):
+            row("whole command, start to exit", median(wall["program"]), median(wall[ref]), "ms", ref)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
 
 
 # --- start-up ----------------------------------------------------------------
@@ -436,7 +550,7 @@ def bench_https(build, program, rounds):
 
 
 BENCHES = {"transfer": bench_transfer, "mail900": bench_mail900, "startup": bench_startup, "text": bench_text,
-           "settings": bench_settings, "https": bench_https}
+           "settings": bench_settings, "https": bench_https, "mail900link": bench_mail900link}
 
 
 def main():

@@ -40,6 +40,10 @@ int CNetConn::Connect(const std::string& address, int port) {
     platform::connect(m_sockCtrl, m_addr);
   }
   platform::setsockopt(m_sockCtrl, platform::SocketOption::OobInline, 1);
+  // A command that follows a write without waiting for its reply (a pipelined
+  // envelope, "quit" after the mail) would otherwise wait for the server's
+  // delayed acknowledgement.
+  platform::setsockopt(m_sockCtrl, platform::SocketOption::NoDelay, 1);
   return 1;
 }
 

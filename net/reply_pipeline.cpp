@@ -158,6 +158,16 @@ void ReplyPipeline::HandOver() {
         sink_.OnBytesAfterReply(reply);
         continue;
       }
+    } else if (sink_.SplitsReplies()) {
+      // Each whole reply on its own, the rest kept for the next read.
+      const std::size_t length = FirstReplyLength(reply_);
+      if (length == 0) break;
+      std::string reply = reply_.substr(0, length);
+      std::string rest = reply_.substr(length);
+      replies_.Clear();
+      replies_.Append(rest);
+      sink_.OnReply(reply);
+      continue;
     } else if (!replies_.Complete()) {
       break;
     }

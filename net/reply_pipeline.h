@@ -81,6 +81,9 @@ class ReplySink {
   // That reply came with more bytes after it (a whole line or part of one);
   // they are dropped.
   virtual void OnBytesAfterReply(const std::string& reply) { (void)reply; }
+  // Whether replies that arrive together go over one by one (a pipelined
+  // session counts them) rather than as one text.
+  virtual bool SplitsReplies() const { return false; }
 };
 
 class ReplyPipeline {

@@ -58,4 +58,10 @@ class TransferHost : public RunListener {
   // Around the handling of each event of the server connection (its replies):
   // the window shows the log lines of a reply once it has been handled.
   virtual void HandlingReplies(bool handling) { (void)handling; }
+  // The mail's OAuth sign-in: the server handed out a new refresh token, which
+  // is stored already; the host keeps it so that its next save writes it.
+  virtual void RefreshTokenStored(const std::string& token) { (void)token; }
+  // The sign-in was revoked or has expired: the user is told to sign in again
+  // (text in CP932; a message in the notification area).
+  virtual void ShowSignInNeeded(const std::string& text) { (void)text; }
 };

@@ -86,6 +86,7 @@ constexpr int SD_BOTH = 2;
 enum class SocketOption {
   ReuseAddress,  // SO_REUSEADDR
   OobInline,     // SO_OOBINLINE: urgent data in line with the normal data
+  NoDelay,       // TCP_NODELAY: each write goes out at once, not held for a reply's acknowledgement
 };
 
 // Fills data (the description names the C library and its version); 0 on success.

@@ -141,10 +141,11 @@ const DialogTemplate kAppEntryDialog{
 // start. A later group goes below the last one, and the dialog's height and the
 // buttons' row move down by its height.
 const DialogTemplate kAdvancedDialog{
-    // Two columns: mail, start and the language on the left; FTP, the
-    // published address and the address change on the right; the URL updates
-    // below across both, so that the list and the entry field show a whole URL.
-    151, "詳細設定", 10, kDialogFont, 421, 390,
+    // Three columns: mail, start and the language on the left; FTP, the
+    // published address and the address change in the middle; the mail's
+    // OAuth 2.0 sign-in on the right; the URL updates below the first two,
+    // so that the list and the entry field show a whole URL.
+    151, "詳細設定", 10, kDialogFont, 628, 390,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
@@ -198,8 +199,32 @@ const DialogTemplate kAdvancedDialog{
         {kNoId, K::GroupBox, "表示言語", 7, 160, 200, 30},
         {1190, K::DropDownList, "", 15, 172, 80, 48},
         {kNoId, K::Label, "次回の起動から有効", 101, 174, 100, 8},
-        {1, K::DefaultButton, "OK", 320, 372, 44, 12},
-        {2, K::Button, "キャンセル", 370, 372, 44, 12},
+        // The mail's OAuth 2.0 sign-in: a third column.
+        {kNoId, K::GroupBox, "メールのサインイン (OAuth 2.0)", 421, 7, 200, 253},
+        {1120, K::CheckBox, "OAuth 2.0 でログイン (SMTP認証)", 429, 19, 184, 9},
+        {kNoId, K::Label, "プロバイダ", 429, 34, 50, 8},
+        {1121, K::DropDownList, "", 481, 32, 132, 48},
+        {kNoId, K::Label, "クライアントID", 429, 48, 184, 8},
+        {1122, K::Edit, "", 429, 57, 184, 12},
+        {kNoId, K::Label, "クライアントシークレット (公開クライアントは空)", 429, 72, 184, 8},
+        {1123, K::Edit, "", 429, 81, 184, 12, kPassword},
+        {kNoId, K::Label, "認可URL", 429, 97, 50, 8},
+        {1124, K::Edit, "", 481, 95, 132, 12},
+        {kNoId, K::Label, "トークンURL", 429, 112, 50, 8},
+        {1125, K::Edit, "", 481, 110, 132, 12},
+        {kNoId, K::Label, "デバイス認可URL", 429, 127, 50, 8},
+        {1126, K::Edit, "", 481, 125, 132, 12},
+        {kNoId, K::Label, "スコープ", 429, 142, 50, 8},
+        {1127, K::Edit, "", 481, 140, 132, 12},
+        {kNoId, K::Label, "トークンコマンド (設定するとサインインの代わりに使う)", 429, 157, 184, 8},
+        {1128, K::Edit, "", 429, 166, 184, 12},
+        {1129, K::Button, "サインイン", 429, 184, 50, 14},
+        {1130, K::Label, "", 483, 187, 130, 8},
+        {kNoId, K::Label, "ブラウザが開かないときは、このアドレスを開いてください", 429, 204, 184, 8},
+        {1131, K::Edit, "", 429, 213, 184, 12, kReadOnly},
+        {kNoId, K::Label, "クライアントIDの登録方法はマニュアルを参照", 429, 232, 184, 8},
+        {1, K::DefaultButton, "OK", 527, 372, 44, 12},
+        {2, K::Button, "キャンセル", 577, 372, 44, 12},
     }};
 
 }  // namespace

@@ -20,6 +20,7 @@ inline constexpr const char* kTransGood = "Trans Good";      // Sound Option: th
 inline constexpr const char* kTransFail = "Trans Fail";      // Sound Option: the failure sound
 inline constexpr const char* kShutdown = "Shutdown";         // Extend Option: power off after the end notification
 inline constexpr const char* kFirstFilename = "First Filename";  // Extend Option: the first file's remote name
+inline constexpr const char* kOAuthRefreshToken = "OAuth Refresh Token";  // Mail Option: the sign-in's refresh token
 
 // The addresses the last successful publication carried (written only then,
 // apart from the window's save).

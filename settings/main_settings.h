@@ -25,11 +25,21 @@ struct MainSettings {
   std::string m_strEndText;
   // Mail security and login, and the sender; the defaults speak the old dialogue.
   int m_nMailSecurity = 0;           // "Mail Security": 0 none, 1 STARTTLS, 2 implicit TLS
-  int m_bMailAuth = 0;               // "Mail Auth": 1 logs in (AUTH)
+  int m_bMailAuth = 0;               // "Mail Auth": 1 logs in with the password, 2 with OAuth 2.0
   std::string m_strMailAccount;      // "Mail Account"
   std::string m_strMailPassword;     // "Mail Password": the plain password (the file holds its protected form)
   std::string m_strMailFrom;         // "Mail From": the sender address; empty: the FTP account
   std::string m_strMailCertificate;  // "Mail Certificate": a pinned SHA-256 fingerprint, or empty
+  // The OAuth 2.0 sign-in of the mail login ("Mail Auth" 2).
+  int m_nOAuthProvider = 0;            // "OAuth Provider": 1 Microsoft, 2 Google, 0 the endpoints below
+  std::string m_strOAuthAuthorizeUrl;  // "OAuth Authorize URL"
+  std::string m_strOAuthTokenUrl;      // "OAuth Token URL"
+  std::string m_strOAuthDeviceUrl;     // "OAuth Device URL": empty when the provider has no device flow
+  std::string m_strOAuthScope;         // "OAuth Scope"
+  std::string m_strOAuthClientId;      // "OAuth Client ID"
+  std::string m_strOAuthClientSecret;  // "OAuth Client Secret": empty for a public client (file: protected form)
+  std::string m_strOAuthTokenCommand;  // "OAuth Token Command": prints an access token; replaces the sign-in
+  std::string m_strOAuthRefreshToken;  // "OAuth Refresh Token": written after a sign-in (file: protected form)
   // Updates by HTTP(S): dynamic DNS and web hooks, the entries of UPDATE.LST
   // sent after the FTP and mail sessions. The default sends none.
   int m_bUrl = 0;  // "URL Check" of "URL Option": 1 sends the update list
@@ -76,6 +86,11 @@ struct MainSettings {
   // The same for "Mail Password" and m_strMailPassword.
   std::string m_strUnreadMailPassword;
   std::string m_strMailPasswordProblem;
+  // The same for "OAuth Client Secret" and "OAuth Refresh Token".
+  std::string m_strUnreadClientSecret;
+  std::string m_strClientSecretProblem;
+  std::string m_strUnreadRefreshToken;
+  std::string m_strRefreshTokenProblem;
 };
 
 // Whether anything is set up to send: FTP, mail or the URL updates.

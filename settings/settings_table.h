@@ -51,6 +51,10 @@ struct UnreadPassword {
 inline constexpr UnreadPassword kUnreadPasswords[] = {
   {&MainSettings::m_strFtpPassword, &MainSettings::m_strUnreadPassword, &MainSettings::m_strPasswordProblem},
   {&MainSettings::m_strMailPassword, &MainSettings::m_strUnreadMailPassword, &MainSettings::m_strMailPasswordProblem},
+  {&MainSettings::m_strOAuthClientSecret, &MainSettings::m_strUnreadClientSecret,
+   &MainSettings::m_strClientSecretProblem},
+  {&MainSettings::m_strOAuthRefreshToken, &MainSettings::m_strUnreadRefreshToken,
+   &MainSettings::m_strRefreshTokenProblem},
 };
 
 static_assert(std::is_same_v<decltype(RECT::left), int>, "m_rcMain's fields are stored as int");
@@ -73,11 +77,21 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kMailOption,   "Mail text filename",  Kind::Text,     0,  &MainSettings::m_strStartText},
   {kMailOption,   "Mail text filename2", Kind::Text,     0,  &MainSettings::m_strEndText},
   {kMailOption,   "Mail Security",       Kind::Int,      0,  &MainSettings::m_nMailSecurity, Save::Yes, 3},
-  {kMailOption,   "Mail Auth",           Kind::Int,      0,  &MainSettings::m_bMailAuth, Save::Yes, 2},
+  {kMailOption,   "Mail Auth",           Kind::Int,      0,  &MainSettings::m_bMailAuth, Save::Yes, 3},
   {kMailOption,   "Mail Account",        Kind::Text,     0,  &MainSettings::m_strMailAccount},
   {kMailOption,   "Mail Password",       Kind::Password, 0,  &MainSettings::m_strMailPassword},
   {kMailOption,   "Mail From",           Kind::Text,     0,  &MainSettings::m_strMailFrom},
   {kMailOption,   "Mail Certificate",    Kind::Text,     0,  &MainSettings::m_strMailCertificate},
+  // The OAuth 2.0 sign-in ("Mail Auth" 2); empty in every older file.
+  {kMailOption,   "OAuth Provider",      Kind::Int,      0,  &MainSettings::m_nOAuthProvider, Save::Yes, 3},
+  {kMailOption,   "OAuth Authorize URL", Kind::Text,     0,  &MainSettings::m_strOAuthAuthorizeUrl},
+  {kMailOption,   "OAuth Token URL",     Kind::Text,     0,  &MainSettings::m_strOAuthTokenUrl},
+  {kMailOption,   "OAuth Device URL",    Kind::Text,     0,  &MainSettings::m_strOAuthDeviceUrl},
+  {kMailOption,   "OAuth Scope",         Kind::Text,     0,  &MainSettings::m_strOAuthScope},
+  {kMailOption,   "OAuth Client ID",     Kind::Text,     0,  &MainSettings::m_strOAuthClientId},
+  {kMailOption,   "OAuth Client Secret", Kind::Password, 0,  &MainSettings::m_strOAuthClientSecret},
+  {kMailOption,   "OAuth Token Command", Kind::Text,     0,  &MainSettings::m_strOAuthTokenCommand},
+  {kMailOption,   kOAuthRefreshToken,    Kind::Password, 0,  &MainSettings::m_strOAuthRefreshToken},
 
   {kOthersOption, "Timer Check",         Kind::Int,      0,  &MainSettings::m_bTimer},
   {kOthersOption, "Tasktray Check",      Kind::Int,      0,  &MainSettings::m_bTasktray},

@@ -1,5 +1,6 @@
 #include "ui/advanced_dlg.h"
 
+#include "notify/oauth/sign_in.h"
 #include "platform/autostart.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -21,7 +22,7 @@ constexpr const char* kSecurityTexts[] = {"なし", "STARTTLS", "SSL/TLS"};
 CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
     : Dialog(IDD),
       m_nMailSecurity(settings.m_nMailSecurity),
-      m_bMailAuth(settings.m_bMailAuth),
+      m_bMailAuth(settings.m_bMailAuth != 0 ? 1 : 0),
       m_strMailAccount(settings.m_strMailAccount),
       m_strMailPassword(settings.m_strMailPassword),
       m_strMailFrom(settings.m_strMailFrom),
@@ -35,6 +36,15 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_strStunServer(settings.m_strStunServer),
       m_strEchoUrl(settings.m_strEchoUrl),
       m_bIpv6Temporary(settings.m_bIpv6Temporary),
+      m_bOAuth(settings.m_bMailAuth == 2 ? 1 : 0),
+      m_nOAuthProvider(settings.m_nOAuthProvider),
+      m_strOAuthClientId(settings.m_strOAuthClientId),
+      m_strOAuthClientSecret(settings.m_strOAuthClientSecret),
+      m_strOAuthAuthorizeUrl(settings.m_strOAuthAuthorizeUrl),
+      m_strOAuthTokenUrl(settings.m_strOAuthTokenUrl),
+      m_strOAuthDeviceUrl(settings.m_strOAuthDeviceUrl),
+      m_strOAuthScope(settings.m_strOAuthScope),
+      m_strOAuthTokenCommand(settings.m_strOAuthTokenCommand),
       m_bFtpPassive(settings.m_bFtpPassive),
       m_nFtpSecurity(settings.m_nFtpSecurity),
       m_strFtpCertificate(settings.m_strFtpCertificate),
@@ -46,6 +56,8 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       OnCommand(IDC_ADV_URL_DELETE, [this] { OnDeleteUpdateEntry(); }),
       OnCommand(IDC_ADV_CHANGE_CHECK, [this] { OnChangeCheck(); }),
       OnCommandCode(IDC_ADV_ADDRESS_SOURCE, CBN_SELCHANGE, [this] { OnAddressSourceChange(); }),
+      OnCommandCode(IDC_ADV_OAUTH_PROVIDER, CBN_SELCHANGE, [this] { OnOAuthProviderChange(); }),
+      OnCommand(IDC_ADV_OAUTH_SIGN_IN, [this] { OnSignIn(); }),
   });
 }
 
@@ -64,6 +76,7 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   ExchangeAddressGroup(dx);
   ExchangeFtpGroup(dx);
   ExchangeLanguageGroup(dx);
+  ExchangeOAuthGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
@@ -72,12 +85,15 @@ bool CAdvancedDlg::OnInitDialog() {
   InitAddressGroup();
   InitFtpGroup();
   InitLanguageGroup();
+  InitOAuthGroup();
   Dialog::OnInitDialog();
   FillUpdateList();
   OnAuthCheck();
   OnUrlCheck();
   OnChangeCheck();
   OnAddressSourceChange();
+  OnOAuthProviderChange();
+  ShowSignInState();
   return true;
 }
 
@@ -107,7 +123,8 @@ void CAdvancedDlg::OnOK() {
   if (!ApplyLoginStart()) return;
   ApplyChangeGroup();
   m_settings.m_nMailSecurity = m_nMailSecurity;
-  m_settings.m_bMailAuth = m_bMailAuth;
+  m_settings.m_bMailAuth = m_bMailAuth != 0 ? (m_bOAuth != 0 ? 2 : 1) : 0;
+  ApplyOAuthGroup();
   m_settings.m_strMailAccount = m_strMailAccount;
   m_settings.m_strMailPassword = m_strMailPassword;
   m_settings.m_strMailFrom = m_strMailFrom;

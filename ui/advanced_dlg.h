@@ -13,20 +13,27 @@
 // update list. Its published-address group chooses the adapter or the public
 // address, the methods that find the public one and their servers, and
 // whether a temporary IPv6 address may be published; OK refuses unknown
-// methods and a method without its server. Cancel changes nothing but the
-// update list, which its editor writes at once.
+// methods and a method without its server. Its OAuth 2.0 group
+// (ui/advanced_dlg_oauth.cpp) chooses the login by token, the provider and the
+// client, and signs in in the browser. Cancel changes nothing but the update
+// list, which its editor writes at once, and a sign-in, which stores its
+// refresh token at once.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/dialog.h"
 #include "settings/main_settings.h"
 
+class SignIn;
+
 class CAdvancedDlg : public platform::Dialog {
  public:
   enum { IDD = 151 };
   explicit CAdvancedDlg(MainSettings& settings);
+  ~CAdvancedDlg() override;
 
   int m_nMailSecurity;               // drop-down list 1070 by its index: なし, STARTTLS, SSL/TLS
   int m_bMailAuth;                   // check box 1071
@@ -49,6 +56,16 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strStunServer;       // edit 1092
   std::string m_strEchoUrl;          // edit 1093
   int m_bIpv6Temporary;              // check box 1094
+  // The mail's OAuth 2.0 sign-in group (ui/advanced_dlg_oauth.cpp).
+  int m_bOAuth;                      // check box 1120: with 1071, "Mail Auth" 2
+  int m_nOAuthProvider;              // drop-down list 1121 by its index: その他, Microsoft, Google
+  std::string m_strOAuthClientId;    // edit 1122
+  std::string m_strOAuthClientSecret;  // edit 1123, masked
+  std::string m_strOAuthAuthorizeUrl;  // edit 1124
+  std::string m_strOAuthTokenUrl;      // edit 1125
+  std::string m_strOAuthDeviceUrl;    // edit 1126
+  std::string m_strOAuthScope;        // edit 1127
+  std::string m_strOAuthTokenCommand; // edit 1128
   int m_bFtpPassive;                 // check box 1080
   int m_nFtpSecurity;                // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
   std::string m_strFtpCertificate;   // edit 1082
@@ -94,5 +111,15 @@ class CAdvancedDlg : public platform::Dialog {
   void InitLanguageGroup();
   void ExchangeLanguageGroup(platform::DataExchange& dx);
   void ApplyLanguageGroup();
+  // The OAuth group: its items, exchange, the provider's endpoints shown, the
+  // sign-in (button 1129, which cancels while the browser is awaited), and
+  // its values put back.
+  void InitOAuthGroup();
+  void ExchangeOAuthGroup(platform::DataExchange& dx);
+  void OnOAuthProviderChange();
+  void OnSignIn();
+  void ShowSignInState();
+  void ApplyOAuthGroup();
   MainSettings& m_settings;
+  std::unique_ptr<SignIn> m_signIn;
 };

@@ -87,6 +87,20 @@ constexpr int IDC_ADV_CHANGE_LABEL = 1102;     // the interval's label
 // The advanced settings, language group.
 constexpr int IDC_ADV_LANGUAGE = 1190;         // 自動 / 日本語 / English
 
+// The advanced settings, the mail's OAuth 2.0 sign-in group.
+constexpr int IDC_ADV_OAUTH_CHECK = 1120;          // OAuth 2.0 でログイン ("Mail Auth" 2 with SMTP認証)
+constexpr int IDC_ADV_OAUTH_PROVIDER = 1121;       // その他 / Microsoft / Google
+constexpr int IDC_ADV_OAUTH_CLIENT_ID = 1122;
+constexpr int IDC_ADV_OAUTH_CLIENT_SECRET = 1123;  // masked
+constexpr int IDC_ADV_OAUTH_AUTHORIZE_URL = 1124;  // these four editable only for その他
+constexpr int IDC_ADV_OAUTH_TOKEN_URL = 1125;
+constexpr int IDC_ADV_OAUTH_DEVICE_URL = 1126;
+constexpr int IDC_ADV_OAUTH_SCOPE = 1127;
+constexpr int IDC_ADV_OAUTH_TOKEN_COMMAND = 1128;
+constexpr int IDC_ADV_OAUTH_SIGN_IN = 1129;        // サインイン; キャンセル while it waits
+constexpr int IDC_ADV_OAUTH_STATE = 1130;          // signed in or not, and as whom
+constexpr int IDC_ADV_OAUTH_URL = 1131;            // the authorization URL, read-only, to copy
+
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;
 constexpr int IDC_LIST_DELETE = 4;

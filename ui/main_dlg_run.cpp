@@ -89,6 +89,15 @@ class CMainDlg::RunHost : public TransferHost {
   void RunEnded(int kind, int flags) override {
     if (TransferHost* listener = Listener()) listener->RunEnded(kind, flags);
   }
+  void RefreshTokenStored(const std::string& token) override {
+    dlg_.m_settings.m_strOAuthRefreshToken = token;
+    dlg_.m_settings.m_strUnreadRefreshToken.clear();
+    dlg_.m_settings.m_strRefreshTokenProblem.clear();
+  }
+  void ShowSignInNeeded(const std::string& text) override {
+    dlg_.ShowTrayMessage(text);
+    if (TransferHost* listener = Listener()) listener->ShowSignInNeeded(text);
+  }
   // The lines logged while a reply is handled reach the listener after it.
   void HandlingReplies(bool handling) override {
     if (handling) {

@@ -116,9 +116,10 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   settings::LoadSettings(settings);
   platform::text::UseLanguage(platform::text::LanguageOfSetting(settings.m_nLanguage));
   const std::string& problem = settings.m_bFtp != 0 ? settings.m_strPasswordProblem : std::string();
-  // The mail password is needed only for a login.
+  // The mail password is needed only for a password login (an OAuth login
+  // reports an unreadable refresh token itself).
   const std::string& mailProblem =
-      settings.m_bMail != 0 && settings.m_bMailAuth != 0 ? settings.m_strMailPasswordProblem : std::string();
+      settings.m_bMail != 0 && settings.m_bMailAuth == 1 ? settings.m_strMailPasswordProblem : std::string();
   if (!problem.empty() || !mailProblem.empty()) {
     Complain("the stored password cannot be read: " +
              platform::text::ToUtf8(problem.empty() ? mailProblem : problem));

@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/console/console_run.h"
+#include "app/console/sign_in_command.h"
 #include "app/notify_app.h"
 #include "notify/run/console_host.h"
 #include "platform/application.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
   if (cmd.transfer != 0) {
     platform::Application application(qtArgc, argv, true);
     return RunTransferFromCommandLine(cmd.transfer, cmd.address, directory);
+  }
+  if (cmd.signIn) {
+    platform::Application application(qtArgc, argv, true);
+    return SignInFromCommandLine(directory);
   }
   platform::Application application(qtArgc, argv);
   CNotifyApp app;

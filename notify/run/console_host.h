@@ -56,6 +56,8 @@ class ConsoleHost : public TransferHost {
   bool ReadControls(MainSettings&) override { return false; }
   void HangUpDialup() override {}
   void SaveSettings() override {}
+  // The text goes out as a line, as a file error does.
+  void ShowSignInNeeded(const std::string& text) override { ShowFileError(text); }
   void RunBegan(int kind) override;
   void RunEnded(int kind, int flags) override;
 

@@ -74,6 +74,10 @@ class TransferRun::Messages : public platform::Window, public ReplySink {
   void OnBytesAfterReply(const std::string& reply) override {
     if (ReplySink* sink = Sink()) sink->OnBytesAfterReply(reply);
   }
+  bool SplitsReplies() const override {
+    ReplySink* sink = Sink();
+    return sink != nullptr && sink->SplitsReplies();
+  }
 
  private:
   ReplySink* Sink() const {

@@ -154,8 +154,9 @@ void ServerSession::Fail() {
 
 void ServerSession::SendQuit() {
   quitting_ = true;
+  const bool onWire = QuitOnWire();
   QuitSent();
-  g_ServerConn.SendCommand("quit", "");
+  if (!onWire) g_ServerConn.SendCommand("quit", "");
   host_.SetTimeoutTimer(kQuitWaitMs);
 }
 

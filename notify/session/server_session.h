@@ -85,6 +85,7 @@ class ServerSession : public PublishStep, public ReplySink {
   // Bytes after the reply that precedes the handshake: the session fails at
   // once, sending nothing more in clear.
   void OnBytesAfterReply(const std::string& reply) final;
+  bool SplitsReplies() const final { return active_ && Pipelining(); }
 
   // Whether "quit" has been sent.
   bool Quitting() const { return quitting_; }
@@ -121,6 +122,11 @@ class ServerSession : public PublishStep, public ReplySink {
   virtual void Secured(bool afterCommand) = 0;
   // "quit" is being sent: the session's state says so.
   virtual void QuitSent() = 0;
+  // Whether commands go out without waiting for their replies (PIPELINING):
+  // the replies are then handed over one by one.
+  virtual bool Pipelining() const { return false; }
+  // Whether "quit" went out already with the last write (after the mail).
+  virtual bool QuitOnWire() const { return false; }
   // The session's own state back to idle.
   virtual void ResetState() = 0;
 
@@ -141,6 +147,8 @@ class ServerSession : public PublishStep, public ReplySink {
   bool TlsActive() const { return tlsActive_; }
   // The server's name as the setting gives it (for TLS: the name to verify).
   const std::string& ServerHost() const { return serverHost_; }
+  // The server's port: the setting's, else the session's default.
+  int ServerPort() const { return port_; }
   // The run's kind, address and IPv6 address that this session publishes.
   const RunValues& Values() const { return owner_.Values(); }
   // One reply to the action of the first row of rows that accepts it in

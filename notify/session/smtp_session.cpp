@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "net/net_conn.h"
+#include "notify/oauth/access_token.h"
+#include "notify/oauth/oauth_sasl.h"
 #include "notify/text/mail_block.h"
 #include "notify/text/run_templates.h"
 #include "notify/text/server_address.h"
@@ -14,6 +16,8 @@
 #include "notify/result_flags.h"
 #include "notify/transfer_host.h"
 #include "notify/session/smtp_capabilities.h"
+#include "notify/session/transfer_timeout.h"
+#include "settings/globals.h"
 #include "platform/sasl.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
@@ -36,7 +40,12 @@ const StepRow<SmtpSession, State> SmtpSession::kSteps[] = {
     {State::Auth, 2, &SmtpSession::LoggedIn},
     {State::Auth, 4, &SmtpSession::LoginRefused},
     {State::Auth, 5, &SmtpSession::LoginRefused},
+    {State::OAuth, 3, &SmtpSession::OAuthChallenge},
+    {State::OAuth, 2, &SmtpSession::LoggedIn},
+    {State::OAuth, 4, &SmtpSession::OAuthRefused},
+    {State::OAuth, 5, &SmtpSession::OAuthRefused},
     {State::Recipient, 2, &SmtpSession::NextRecipient},
+    {State::Envelope, kAnyClass, &SmtpSession::EnvelopeReply},
     {State::Data, 3, &SmtpSession::SendMail},
     {State::MailDone, 2, &SmtpSession::Delivered},
 };
@@ -78,9 +87,9 @@ bool SmtpSession::Prepare() {
 ServerSession::Server SmtpSession::Begin() {
   state_ = State::Greeting;
   security_ = settings_.m_nMailSecurity >= 0 && settings_.m_nMailSecurity <= 2 ? settings_.m_nMailSecurity : 0;
-  auth_ = settings_.m_bMailAuth != 0;
+  authMode_ = settings_.m_bMailAuth >= 0 && settings_.m_bMailAuth <= 2 ? settings_.m_bMailAuth : 0;
   // Submission: 465 with TLS from the start, 587 with STARTTLS or a login.
-  const int port = security_ == 2 ? kSmtpsPort : security_ == 1 || auth_ ? kSubmissionPort : kSmtpPort;
+  const int port = security_ == 2 ? kSmtpsPort : security_ == 1 || authMode_ != 0 ? kSubmissionPort : kSmtpPort;
   return {settings_.m_strSmtpServer, port};
 }
 
@@ -104,7 +113,7 @@ bool SmtpSession::Step(const std::string& reply) { return Dispatch(*this, kSteps
 
 // The greeting: "helo" as always, or "EHLO" when encryption or a login is set.
 void SmtpSession::Greeted(const std::string&) {
-  if (security_ == 0 && !auth_) return SendHelo();
+  if (security_ == 0 && authMode_ == 0) return SendHelo();
   SendEhlo();
 }
 
@@ -144,7 +153,8 @@ void SmtpSession::EhloAccepted(const std::string& reply) {
     g_ServerConn.SendCommand("STARTTLS", "");
     return;
   }
-  if (auth_) return StartLogin();
+  if (authMode_ == 2) return StartOAuthLogin();
+  if (authMode_ == 1) return StartLogin();
   SendMailFrom();
 }
 
@@ -206,6 +216,87 @@ void SmtpSession::LoggedIn(const std::string&) {
   SendMailFrom();
 }
 
+// OAUTHBEARER when the server offers it, else XOAUTH2; the bearer token only
+// inside TLS, as a password.
+void SmtpSession::StartOAuthLogin() {
+  if (!TlsActive()) {
+    host_.AppendLog("The OAuth 2.0 login is only used with encryption (STARTTLS or SSL/TLS)!!\r\n");
+    return Fail();
+  }
+  const std::vector<std::string> offered = AuthMechanisms(capabilities_);
+  oauthMechanism_.clear();
+  for (const char* m : {"OAUTHBEARER", "XOAUTH2"}) {
+    if (std::find(offered.begin(), offered.end(), m) != offered.end()) {
+      oauthMechanism_ = m;
+      break;
+    }
+  }
+  if (oauthMechanism_.empty()) {
+    host_.AppendLog("The server offers no OAuth 2.0 login (OAUTHBEARER, XOAUTH2)!!\r\n");
+    return Fail();
+  }
+  state_ = State::Token;
+  if (!token_) token_ = std::make_unique<AccessTokenSource>(host_);
+  token_->Fetch(settings_, TransferTimeoutMs(g_nTimeoutSec), [this](const AccessTokenSource::Result& result) {
+    if (state_ != State::Token) return;
+    if (!result.ok) {
+      host_.AppendLog(result.logLine);
+      if (result.signInAgain) {
+        host_.ShowSignInNeeded(Tr("メールのサインインが無効になりました。詳細設定でサインインし直してください。"));
+      }
+      return Fail();
+    }
+    TokenArrived(true, result.token);
+  });
+}
+
+void SmtpSession::TokenArrived(bool, const std::string& token) {
+  const std::string account = settings_.m_strMailAccount.empty() ? Sender() : settings_.m_strMailAccount;
+  const std::string user = platform::text::ToUtf8(account);
+  const std::string response = oauthMechanism_ == "OAUTHBEARER"
+                                   ? OAuthBearerResponse(user, ServerHost(), ServerPort(), token)
+                                   : Xoauth2Response(user, token);
+  // The log names the mechanism; the token and its encoding never reach it.
+  host_.AppendLog("Logging in with " + oauthMechanism_ + ".\r\n");
+  state_ = State::OAuth;
+  oauthErrorReported_ = false;
+  oauthPending_.clear();
+  // RFC 4954: an AUTH line of at most 12288 octets; a longer response follows the server's empty challenge.
+  if (oauthMechanism_.size() + response.size() + 7 > 12288) {
+    oauthPending_ = response;
+    g_ServerConn.SendCommand("AUTH", oauthMechanism_);
+    return;
+  }
+  g_ServerConn.SendCommand("AUTH", oauthMechanism_ + " " + response);
+}
+
+// A "334": the go-ahead for a response held back, or the server's error report
+// (RFC 7628 3.2.2), which is answered so that the server gives its final refusal.
+void SmtpSession::OAuthChallenge(const std::string& reply) {
+  if (!oauthPending_.empty()) {
+    std::string response;
+    response.swap(oauthPending_);
+    g_ServerConn.SendCommand(response, "");
+    return;
+  }
+  if (oauthErrorReported_) return Fail();  // a second challenge makes no sense
+  std::string challenge = reply.size() > 4 ? reply.substr(4) : std::string();
+  while (!challenge.empty() && (challenge.back() == '\n' || challenge.back() == '\r' || challenge.back() == ' ')) {
+    challenge.pop_back();
+  }
+  oauthErrorReported_ = true;
+  // A token that the server refuses is not used again.
+  AccessTokenSource::ForgetKeptToken();
+  host_.AppendLog("The server refused the access token: " + ErrorChallengeReason(challenge) + "!!\r\n");
+  g_ServerConn.SendCommand(ErrorChallengeAnswer(oauthMechanism_), "");
+}
+
+void SmtpSession::OAuthRefused(const std::string&) {
+  AccessTokenSource::ForgetKeptToken();
+  host_.AppendLog("The server refused the login!!\r\n");
+  Fail();
+}
+
 void SmtpSession::LoginRefused(const std::string&) {
   login_.reset();
   host_.AppendLog("The server refused the login!!\r\n");
@@ -217,6 +308,7 @@ std::string SmtpSession::Sender() const {
 }
 
 void SmtpSession::SendMailFrom() {
+  if (!capabilities_.empty() && Offers(capabilities_, "PIPELINING")) return SendEnvelope();
   state_ = State::Recipient;
   std::string path = "<";
   path += Sender();
@@ -247,6 +339,45 @@ void SmtpSession::NextRecipient(const std::string&) {
   ++itemIndex_;
 }
 
+// The envelope in one write: "mail from:" and a "rcpt to:" for each line of
+// "MAIL.LST", read once here. When the list cannot be read nothing more is
+// sent and the mail fails at once.
+void SmtpSession::SendEnvelope() {
+  std::string envelope = "mail from: <" + Sender() + ">\r\n";
+  std::string mailTo;
+  int count = 0;
+  for (;;) {
+    std::string error;
+    const std::optional<std::string> address = settings::ReadRecipientAt(count, &error);
+    if (!address) {
+      host_.AppendLog(std::string("Warning!!! Can't read ") + settings::kRecipientFile + ": no mail is sent.\r\n");
+      Fail();
+      host_.ShowFileError(Tr("宛先リストを開けません。\n") + settings::kRecipientFile + "\n" + error);
+      return;
+    }
+    if (address->empty()) break;
+    mailTo += *address + ",";
+    envelope += "rcpt to: <" + *address + ">\r\n";
+    ++count;
+  }
+  mailTo_ = mailTo;
+  itemIndex_ = count;
+  pipelining_ = true;
+  envelopeLeft_ = count + 1;
+  state_ = State::Envelope;
+  g_ServerConn.SendData(envelope, 0);
+}
+
+// The replies to the envelope, in order; the first refusal sends "quit" at
+// once. "data" only after the last of them.
+void SmtpSession::EnvelopeReply(const std::string& reply) {
+  if (CNetConn::GetReplyCode(reply) != 2) return Fail();
+  if (--envelopeLeft_ > 0) return;
+  state_ = State::Data;
+  g_ServerConn.SendCommand("data", "");
+  host_.ShowStatus(Tr("ﾒｰﾙ送信中"));
+}
+
 // The mail text read at the start, in Shift-JIS, expanded, converted and sent
 // as one block; the connection writes what the system does not take at once as
 // it becomes writable.
@@ -257,7 +388,13 @@ void SmtpSession::SendMail(const std::string&) {
   state_ = State::MailDone;
   // The block converts the text itself: its header lines and its body differently.
   const std::string text = ExpandTemplate(sjis, Values().address, Values().address6);
-  g_ServerConn.SendData(BuildMailBlock(mailTo_, text, MailHeaderValuesNow(Sender())), 0);
+  std::string block = BuildMailBlock(mailTo_, text, MailHeaderValuesNow(Sender()));
+  if (pipelining_) {
+    // "quit" with the mail: its reply follows the mail's.
+    block += "quit\r\n";
+    quitOnWire_ = true;
+  }
+  g_ServerConn.SendData(block, 0);
 }
 
 // The mail was taken: "quit", the normal end.
@@ -270,6 +407,13 @@ void SmtpSession::ResetState() {
   state_ = State::Idle;
   capabilities_.clear();
   login_.reset();
+  if (token_) token_->Cancel();
+  oauthMechanism_.clear();
+  oauthPending_.clear();
+  oauthErrorReported_ = false;
+  pipelining_ = false;
+  quitOnWire_ = false;
+  envelopeLeft_ = 0;
   mailTo_.clear();
   itemIndex_ = 0;
   text_ = {};

@@ -5,6 +5,12 @@
 // Each complete reply is logged and handled by the row of the state table for
 // the current state and the reply's class; a class that no row of the state
 // accepts fails the session ("quit", RESULT_MAIL_FAILED).
+//
+// With "Mail Auth" 2 the login is OAUTHBEARER, else XOAUTH2, with an access
+// token (notify/oauth/access_token.h), only inside TLS. In the EHLO mode a
+// server that offers PIPELINING gets "mail from:" and every "rcpt to:" in one
+// write, and the mail with "quit" in another; one refused recipient still
+// means no mail: "data" goes only after every reply of the envelope.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +23,7 @@
 namespace platform {
 class SaslClient;
 }
+class AccessTokenSource;
 
 class SmtpSession : public ServerSession {
  public:
@@ -29,7 +36,10 @@ class SmtpSession : public ServerSession {
     StartTls,   // "STARTTLS"
     Handshake,  // the TLS handshake after "STARTTLS" (no reply: its end)
     Auth,       // "AUTH" and each response of the login
+    Token,      // the access token of an OAuth login being fetched (no reply awaited)
+    OAuth,      // "AUTH" of OAUTHBEARER or XOAUTH2, and the response to its error report
     Recipient,  // "mail from:", or the "rcpt to:" of the last recipient named
+    Envelope,   // the replies to a pipelined "mail from:" and its "rcpt to:" lines
     Data,       // "data"
     MailDone,   // the end of the mail data
     Quit,       // "quit": any reply ends the session
@@ -53,6 +63,8 @@ class SmtpSession : public ServerSession {
   bool Step(const std::string& reply) override;
   void Secured(bool afterCommand) override;
   void QuitSent() override { state_ = State::Quit; }
+  bool Pipelining() const override { return pipelining_; }
+  bool QuitOnWire() const override { return quitOnWire_; }
   void ResetState() override;
 
   void Greeted(const std::string& reply);
@@ -66,8 +78,14 @@ class SmtpSession : public ServerSession {
   void LoginChallenge(const std::string& reply);
   void LoggedIn(const std::string& reply);
   void LoginRefused(const std::string& reply);
+  void StartOAuthLogin();
+  void TokenArrived(bool ok, const std::string& token);
+  void OAuthChallenge(const std::string& reply);
+  void OAuthRefused(const std::string& reply);
   void SendMailFrom();
   void SendMailFrom(const std::string&) { SendMailFrom(); }
+  void SendEnvelope();
+  void EnvelopeReply(const std::string& reply);
   void NextRecipient(const std::string& reply);
   void SendMail(const std::string& reply);
   void Delivered(const std::string& reply);
@@ -79,11 +97,18 @@ class SmtpSession : public ServerSession {
 
   State state_ = State::Idle;
   int security_ = 0;         // "Mail Security" of this session: 0 none, 1 STARTTLS, 2 TLS from the start
-  bool auth_ = false;        // "Mail Auth" of this session
+  int authMode_ = 0;         // "Mail Auth" of this session: 0 none, 1 password, 2 OAuth 2.0
   int itemIndex_ = 0;
   std::string mailTo_;
   std::string capabilities_; // the last EHLO reply
   TemplateFile text_;        // the mail text, read at the start
   std::unique_ptr<platform::SaslClient> login_;
+  std::unique_ptr<AccessTokenSource> token_;
+  std::string oauthMechanism_;      // OAUTHBEARER or XOAUTH2
+  std::string oauthPending_;        // a response too long for the AUTH line, sent after the server's "334"
+  bool oauthErrorReported_ = false; // the server's error report was answered
+  bool pipelining_ = false;         // the envelope and the mail go out pipelined
+  bool quitOnWire_ = false;         // "quit" followed the mail in its write
+  int envelopeLeft_ = 0;            // replies of the pipelined envelope still awaited
   static const StepRow<SmtpSession, State> kSteps[];
 };

@@ -1008,5 +1008,105 @@ The file is as it was. The changes of this session are not saved.</translation>
         <source>TAVEK ﾛｸﾞ</source>
         <translation>TAVEK log</translation>
     </message>
+    <message>
+        <location filename="../../notify/session/smtp_session.cpp"/>
+        <source>メールのサインインが無効になりました。詳細設定でサインインし直してください。</source>
+        <translation>The mail sign-in is no longer valid. Sign in again in Advanced settings.</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>メールのサインイン (OAuth 2.0)</source>
+        <translation>Mail sign-in (OAuth 2.0)</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>OAuth 2.0 でログイン (SMTP認証)</source>
+        <translation>Log in with OAuth 2.0 (SMTP auth)</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>プロバイダ</source>
+        <translation>Provider</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>クライアントID</source>
+        <translation>Client ID</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>クライアントシークレット (公開クライアントは空)</source>
+        <translation>Client secret (empty for a public client)</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>認可URL</source>
+        <translation>Auth URL</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>トークンURL</source>
+        <translation>Token URL</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>デバイス認可URL</source>
+        <translation>Device URL</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>スコープ</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>トークンコマンド (設定するとサインインの代わりに使う)</source>
+        <translation>Token command (used instead of a sign-in when set)</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>サインイン</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>ブラウザが開かないときは、このアドレスを開いてください</source>
+        <translation>If no browser opens, open this address</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>クライアントIDの登録方法はマニュアルを参照</source>
+        <translation>How to register a client ID: see the manual</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_oauth.cpp"/>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_oauth.cpp"/>
+        <source>サインインしていません</source>
+        <translation>Not signed in</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_oauth.cpp"/>
+        <source>サインイン済み</source>
+        <translation>Signed in</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_oauth.cpp"/>
+        <source>サインインできませんでした: </source>
+        <translation>Sign-in failed: </translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_oauth.cpp"/>
+        <source>サインインを始められません: </source>
+        <translation>Cannot start the sign-in: </translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_oauth.cpp"/>
+        <source>ブラウザでサインインしてください…</source>
+        <translation>Sign in in the browser...</translation>
+    </message>
 </context>
 </TS>

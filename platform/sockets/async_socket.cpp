@@ -14,6 +14,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -573,6 +574,9 @@ int getpeername(SOCKET s, SOCKADDR_INET& peer) { return AddressOf(s, ::getpeerna
 int setsockopt(SOCKET s, SocketOption option, int value) {
   Entry* e = Find(s);
   if (e == nullptr) return Fail(WSAENOTSOCK);
+  if (option == SocketOption::NoDelay) {
+    return ::setsockopt(e->fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0 ? 0 : FailFromErrno();
+  }
   const int name = option == SocketOption::ReuseAddress ? SO_REUSEADDR : SO_OOBINLINE;
   return ::setsockopt(e->fd, SOL_SOCKET, name, &value, sizeof value) == 0 ? 0 : FailFromErrno();
 }

@@ -23,6 +23,7 @@ import xml.etree.ElementTree as ET
 
 FOLDERS = ["app", "dialup", "net", "notify", "platform", "res", "schedule", "settings", "ui"]
 EXEMPT_FILES = {
+    "notify/oauth/sign_in.cpp",  # the page the browser shows after a sign-in, in both languages
     "notify/text/halfwidth_kana.cpp",  # the kana conversion table
     "notify/text/sjis_to_jis.cpp",
     "notify/text/template_expand.cpp",  # %TIME_B%: the user's content

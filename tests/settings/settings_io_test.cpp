@@ -99,6 +99,8 @@ const char kDistinctIni[] =
     "Mail Password=\r\n"
     "Mail From=\r\n"
     "Mail Certificate=\r\n"
+    "OAuth Provider=0\r\nOAuth Authorize URL=\r\nOAuth Token URL=\r\nOAuth Device URL=\r\nOAuth Scope=\r\n"
+    "OAuth Client ID=\r\nOAuth Client Secret=\r\nOAuth Token Command=\r\nOAuth Refresh Token=\r\n"
     "[Others Option]\r\n"
     "Timer Check=1\r\n"
     "Tasktray Check=0\r\n"
@@ -337,7 +339,9 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
   const std::string lastMailKey = "Mail text filename2=end.txt\r\n";
   saved.insert(saved.find(lastMailKey) + lastMailKey.size(),
                "Mail Security=0\r\nMail Auth=0\r\nMail Account=\r\nMail Password=\r\nMail From=\r\n"
-               "Mail Certificate=\r\n");
+               "Mail Certificate=\r\n"
+               "OAuth Provider=0\r\nOAuth Authorize URL=\r\nOAuth Token URL=\r\nOAuth Device URL=\r\nOAuth Scope=\r\n"
+               "OAuth Client ID=\r\nOAuth Client Secret=\r\nOAuth Token Command=\r\nOAuth Refresh Token=\r\n");
   const std::string lastOthersKey = "IPv6 Temporary=0\r\n";
   saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(), "Change Check=0\r\nChange Interval=5\r\nLanguage=1\r\n");
   saved += "[URL Option]\r\nURL Check=0\r\n";  // a section the file lacks comes at its end
@@ -470,7 +474,7 @@ TEST_F(SettingsIoTest, MailSecurityAndLoginReadBackAfterASave) {
             std::string::npos)
       << ini;
   EXPECT_NE(ini.find("\r\nMail From=tavek@example.jp\r\nMail Certificate=3A:7F:00:9c:" + std::string(56, 'e') +
-                     "\r\n[Others Option]\r\n"),
+                     "\r\nOAuth Provider=0\r\n"),
             std::string::npos)
       << ini;
   EXPECT_EQ(ini.find(kSjisPassword), std::string::npos);
@@ -486,7 +490,8 @@ TEST_F(SettingsIoTest, MailChoicesOutOfRangeReadAsZero) {
   const Case cases[] = {
       {"Mail Security=1\r\nMail Auth=1\r\n", 1, 1},
       {"Mail Security=2\r\nMail Auth=0\r\n", 2, 0},
-      {"Mail Security=7\r\nMail Auth=2\r\n", 0, 0},
+      {"Mail Security=7\r\nMail Auth=2\r\n", 0, 2},
+      {"Mail Security=1\r\nMail Auth=3\r\n", 1, 0},
       {"Mail Security=-1\r\nMail Auth=-1\r\n", 0, 0},
       {"Mail Security=3\r\nMail Auth=on\r\n", 0, 0},
   };
@@ -722,6 +727,47 @@ TEST_F(SettingsIoTest, AddressKeysReadTheirDefaultsAndStoredValues) {
     EXPECT_EQ(loaded.m_strStunServer, c.stun) << c.stored;
     EXPECT_EQ(loaded.m_bIpv6Temporary, c.temporary) << c.stored;
   }
+}
+
+// The OAuth keys: after the existing keys of "Mail Option", the client secret
+// and the refresh token in the protected form, read back as they were; a file
+// without them reads as before (no OAuth, nothing set).
+TEST_F(SettingsIoTest, TheOAuthKeysFollowTheMailKeysAndKeepTheirSecretsProtected) {
+  MainSettings s = Distinct();
+  s.m_bMailAuth = 2;
+  s.m_nOAuthProvider = 1;
+  s.m_strOAuthAuthorizeUrl = "https://idp.example.jp/authorize";
+  s.m_strOAuthTokenUrl = "https://idp.example.jp/token";
+  s.m_strOAuthDeviceUrl = "https://idp.example.jp/device";
+  s.m_strOAuthScope = "smtp offline_access";
+  s.m_strOAuthClientId = "0a1b2c3d-client";
+  s.m_strOAuthClientSecret = "client-secret-value";
+  s.m_strOAuthTokenCommand = "oauth-helper --account taro";
+  s.m_strOAuthRefreshToken = std::string(1800, 'r');  // a long refresh token, as one provider hands out
+  WriteSettings(s);
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("Mail Certificate=\r\nOAuth Provider=1\r\nOAuth Authorize URL=https://idp.example.jp/authorize\r\n"
+                     "OAuth Token URL=https://idp.example.jp/token\r\nOAuth Device URL=https://idp.example.jp/device\r\n"
+                     "OAuth Scope=smtp offline_access\r\nOAuth Client ID=0a1b2c3d-client\r\nOAuth Client Secret=!"),
+            std::string::npos)
+      << ini;
+  EXPECT_NE(ini.find("\r\nOAuth Token Command=oauth-helper --account taro\r\nOAuth Refresh Token=!"), std::string::npos);
+  EXPECT_EQ(ini.find("client-secret-value"), std::string::npos);
+  EXPECT_EQ(ini.find("rrrrrrrr"), std::string::npos);
+  const MainSettings loaded = Loaded();
+  EXPECT_EQ(loaded.m_bMailAuth, 2);
+  EXPECT_EQ(loaded.m_nOAuthProvider, 1);
+  EXPECT_EQ(loaded.m_strOAuthClientSecret, "client-secret-value");
+  EXPECT_EQ(loaded.m_strOAuthRefreshToken, s.m_strOAuthRefreshToken);
+  EXPECT_EQ(loaded.m_strOAuthTokenCommand, s.m_strOAuthTokenCommand);
+
+  SetIni("[Mail Option]\r\nMail Check=1\r\nMail Auth=1\r\nMail Account=taro\r\n");
+  const MainSettings old = Loaded();
+  EXPECT_EQ(old.m_bMailAuth, 1);
+  EXPECT_EQ(old.m_nOAuthProvider, 0);
+  EXPECT_TRUE(old.m_strOAuthClientId.empty());
+  EXPECT_TRUE(old.m_strOAuthRefreshToken.empty());
+  EXPECT_TRUE(old.m_strOAuthTokenCommand.empty());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ class RecordingHost : public TransferHost {
   std::string log;
   std::vector<std::string> statuses;  // the status words in order (UTF-8)
   std::string button;                 // button 1018's text (UTF-8)
-  std::vector<std::string> events;    // "tray success", "sound good.wav", "file error ...", "hang up", "save"
+  std::vector<std::string> events;    // "tray success", "sound good.wav", "file error ...", "hang up", "save",
+                                      // "refresh token ...", "sign in again"
 
   void AppendLog(std::string_view text) override { log += text; }
   void ClearLog() override { log.clear(); }
@@ -41,6 +42,8 @@ class RecordingHost : public TransferHost {
   bool ReadControls(MainSettings&) override { return false; }
   void HangUpDialup() override { events.push_back("hang up"); }
   void SaveSettings() override { events.push_back("save"); }
+  void RefreshTokenStored(const std::string& token) override { events.push_back("refresh token " + token); }
+  void ShowSignInNeeded(const std::string&) override { events.push_back("sign in again"); }
 
   // The last status word, "" when none was shown.
   std::string Status() const { return statuses.empty() ? std::string() : statuses.back(); }

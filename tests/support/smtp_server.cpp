@@ -12,9 +12,11 @@ std::vector<std::string> Arguments(const std::string& out, const SmtpServer::Opt
   if (!o.certFile.empty()) args.insert(args.end(), {"--cert", o.certFile, "--key", o.keyFile});
   if (o.requireStartTls) args.push_back("--require-starttls");
   if (o.implicitTls) args.push_back("--implicit");
-  if (!o.user.empty()) args.insert(args.end(), {"--auth", o.user + ":" + o.password});
+  if (!o.user.empty() && o.bearerToken.empty()) args.insert(args.end(), {"--auth", o.user + ":" + o.password});
   for (const std::string& m : o.excluded) args.insert(args.end(), {"--exclude", m});
   if (o.ipv6) args.push_back("--ipv6");
+  if (o.pipelining) args.push_back("--pipelining");
+  if (!o.bearerToken.empty()) args.insert(args.end(), {"--bearer", o.user + ":" + o.bearerToken});
   return args;
 }
 
@@ -39,6 +41,7 @@ std::vector<SmtpServer::Mail> SmtpServer::Mails() const {
     mail.headers = ReadDecodedHeaders(ReadFile(base + ".headers"));
     mail.auth = ReadFile(base + ".auth");
     mail.tls = ReadFile(base + ".tls") == "yes";
+    mail.mechanism = ReadFile(base + ".mech");
     mails.push_back(std::move(mail));
   }
   return mails;

@@ -22,6 +22,7 @@ class SmtpServer {
     DecodedHeaders headers;       // raw's header fields as Python's email package decodes them
     std::string auth;             // the login name the session authenticated with; empty: none
     bool tls = false;             // the session was encrypted
+    std::string mechanism;        // the login mechanism; empty: none
   };
 
   // What the server offers beyond plain SMTP.
@@ -32,6 +33,10 @@ class SmtpServer {
     std::string user, password;     // one login accepted (inside TLS when there is a certificate)
     std::vector<std::string> excluded;  // login mechanisms not offered
     bool ipv6 = false;              // listens on ::1
+    bool pipelining = false;        // offers PIPELINING
+    // Accepts this access token with OAUTHBEARER and XOAUTH2 (for user); any
+    // other token is refused with the error report of RFC 7628.
+    std::string bearerToken;
   };
 
   SmtpServer();
