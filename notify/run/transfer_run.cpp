@@ -116,6 +116,12 @@ void TransferRun::EndRun(int flags) {
   host_.RunEnded(kind_, flags);
   // A listener may remove itself while it hears the end.
   for (RunListener* listener : std::vector<RunListener*>(listeners_)) listener->RunEnded(kind_, flags);
+  cause_ = Cause::Scheduled;
+}
+
+void TransferRun::UpdateEnded(const UpdateOutcome& outcome) {
+  host_.UpdateEnded(outcome);
+  for (RunListener* listener : std::vector<RunListener*>(listeners_)) listener->UpdateEnded(outcome);
 }
 
 void TransferRun::RunTransfer(const MainSettings& settings) {
@@ -290,5 +296,6 @@ void TransferRun::Abandon() {
   for (const std::unique_ptr<PublishStep>& step : steps_) step->Reset();
   resultFlags_ = 0;
   kind_ = 0;
+  cause_ = Cause::Scheduled;
   phase_ = Phase::Idle;
 }

@@ -11,6 +11,7 @@
 #include "notify/update/update_answer.h"
 #include "notify/update/update_entry.h"
 #include "notify/update/update_url.h"
+#include "notify/update/secret_free_url.h"
 #include "notify/text/url_expand.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -105,13 +106,17 @@ void UrlSession::Next() {
     const std::optional<UpdateEntry> entry = ParseUpdateEntry(entries_[index_], &why);
     if (!entry) {
       Fail(EntryName(index_) + " not sent!! " + UpdateEntryErrorText(why) + "\r\n");
+      const std::string& text = entries_[index_];
+      Report(text.substr(0, text.find_first_of(" \t")), false, std::string("not sent: ") + UpdateEntryErrorText(why));
       continue;
     }
     maskedUrl_ = MaskedUrl(entry->url);
+    entryUrl_ = entry->url;
     if (const auto hold = holds_.Find(index_, platform::Now().localSeconds)) {
       Fail(EntryName(index_) + " not sent: " + maskedUrl_ + " answered " + hold->word +
            (hold->permanent ? "; it is not sent again until the list or the URL settings change.\r\n"
                           : "; it is not sent again before " + TimeOfDay(hold->until) + ".\r\n"));
+      Report(entry->url, false, "held back after " + hold->word);
       continue;
     }
     if (Send(*entry)) return;
@@ -138,6 +143,7 @@ bool UrlSession::Send(const UpdateEntry& entry) {
     const std::optional<std::string> text = platform::files::ReadAtMost(entry.bodyFile, kTemplateReadLimit, &error);
     if (!text) {
       Fail(EntryName(index_) + " not sent!! " + entry.bodyFile + ": " + error + "\r\n");
+      Report(entry.url, false, "not sent: " + platform::text::ToUtf8(entry.bodyFile + ": " + error));
       return false;
     }
     request.body = platform::text::ToUtf8(ExpandKeywords(*text, values));
@@ -155,13 +161,16 @@ void UrlSession::OnHttpDone(std::uint32_t handle) {
   request_ = 0;
   const std::optional<platform::http::Response> response = platform::http::TakeResponse(handle);
   if (!response || !response->error.empty()) {
-    Fail("URL update failed!! " + maskedUrl_ + " (" + (response ? response->error : "no answer") + ")\r\n");
+    const std::string why = response ? response->error : "no answer";
+    Fail("URL update failed!! " + maskedUrl_ + " (" + why + ")\r\n");
+    Report(entryUrl_, false, "failed (" + why + ")");
     return Next();
   }
   const UpdateAnswer answer = ReadUpdateAnswer(response->status, response->body);
   const std::string status = std::to_string(response->status) + " " + answer.firstLine;
   if (answer.ok) {
     host_.AppendLog(status + "\r\n");
+    Report(entryUrl_, true, answer.word == "nochg" ? "unchanged" : "updated");
     holds_.Release(index_);
     return Next();
   }
@@ -170,6 +179,7 @@ void UrlSession::OnHttpDone(std::uint32_t handle) {
     line += " redirected to " + MaskedUrl(response->location) + ", not followed";
   }
   Fail(line + "\r\n");
+  Report(entryUrl_, false, "failed (" + status + ")");
   const std::string word = answer.word.empty() ? std::to_string(response->status) : answer.word;
   if (answer.retry == UpdateRetry::Never) {
     holds_.Hold(index_, {true, 0, word});
@@ -180,6 +190,10 @@ void UrlSession::OnHttpDone(std::uint32_t handle) {
     host_.AppendLog(EntryName(index_) + " is not sent again before " + TimeOfDay(until) + ".\r\n");
   }
   Next();
+}
+
+void UrlSession::Report(const std::string& url, bool ok, const std::string& result) {
+  owner_.UpdateEnded({index_ + 1, SecretFreeUrl(platform::text::ToUtf8(url)), ok, result});
 }
 
 void UrlSession::Fail(const std::string& logLine) {

@@ -45,6 +45,9 @@ class UrlSession : public PublishStep {
   void Next();
   bool Send(const UpdateEntry& entry);  // false when the entry failed before any request
   void Fail(const std::string& logLine);
+  // The outcome of the current entry for the run's listeners; url as the list
+  // holds it (CP932), result in UTF-8.
+  void Report(const std::string& url, bool ok, const std::string& result);
   void End();
 
   StepOwner& owner_;
@@ -56,6 +59,7 @@ class UrlSession : public PublishStep {
   std::vector<std::string> entries_;
   int index_ = -1;
   std::string maskedUrl_;  // the current request's URL for the log
+  std::string entryUrl_;   // the current entry's URL as the list holds it
   std::uint32_t request_ = 0;
   settings::UpdateHolds holds_;
 };
