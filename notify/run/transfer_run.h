@@ -21,6 +21,7 @@
 
 class TransferHost;
 class RunListener;
+class StepMessages;
 
 class TransferRun : private StepOwner {
  public:
@@ -109,7 +110,6 @@ class TransferRun : private StepOwner {
 
  private:
   enum class Phase { Idle, WaitingForDial, Running };
-  class Messages;
 
   // StepOwner
   const RunValues& Values() const override { return values_; }
@@ -131,7 +131,7 @@ class TransferRun : private StepOwner {
 
   TransferHost& host_;
   MainSettings settings_;
-  std::unique_ptr<Messages> messages_;
+  std::unique_ptr<StepMessages> messages_;
   std::vector<std::unique_ptr<PublishStep>> steps_;
   std::vector<RunListener*> listeners_;
   std::string reason_;

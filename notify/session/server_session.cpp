@@ -10,7 +10,7 @@
 #include "settings/globals.h"
 
 bool ServerSession::Start() {
-  if (!Wanted()) return false;
+  if (!testOnly_ && !Wanted()) return false;
   Reset();
   active_ = true;
   const Server server = Begin();

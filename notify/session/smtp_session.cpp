@@ -39,6 +39,7 @@ const StepRow<SmtpSession, State> SmtpSession::kSteps[] = {
     {State::Recipient, 2, &SmtpSession::NextRecipient},
     {State::Data, 3, &SmtpSession::SendMail},
     {State::MailDone, 2, &SmtpSession::Delivered},
+    {State::Rset, 2, &SmtpSession::RsetAccepted},
 };
 
 namespace {
@@ -204,6 +205,12 @@ std::string SmtpSession::Sender() const {
 }
 
 void SmtpSession::SendMailFrom() {
+  // A test ends where the mail would begin: the transaction reset, no mail.
+  if (TestOnly()) {
+    state_ = State::Rset;
+    g_ServerConn.SendCommand("RSET", "");
+    return;
+  }
   state_ = State::Recipient;
   std::string path = "<";
   path += Sender();
@@ -252,6 +259,12 @@ void SmtpSession::SendMail(const std::string&) {
   // The block converts the text itself: its header lines and its body differently.
   const std::string text = ExpandTemplate(*bytes, Values().address, Values().address6);
   g_ServerConn.SendData(BuildMailBlock(mailTo_, text, MailHeaderValuesNow(Sender())), 0);
+}
+
+void SmtpSession::RsetAccepted(const std::string&) {
+  host_.AppendLog(std::string("Mail test: greeted") + (TlsActive() ? ", secured" : "") + (auth_ ? ", logged in" : "") +
+                  "; no mail is sent.\r\n");
+  SendQuit();
 }
 
 // The mail was taken: "quit", the normal end.

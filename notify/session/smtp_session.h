@@ -31,6 +31,7 @@ class SmtpSession : public ServerSession {
     Recipient,  // "mail from:", or the "rcpt to:" of the last recipient named
     Data,       // "data"
     MailDone,   // the end of the mail data
+    Rset,       // "RSET" of a test, where "mail from:" would follow
     Quit,       // "quit": any reply ends the session
   };
 
@@ -69,6 +70,7 @@ class SmtpSession : public ServerSession {
   void NextRecipient(const std::string& reply);
   void SendMail(const std::string& reply);
   void Delivered(const std::string& reply);
+  void RsetAccepted(const std::string& reply);
 
   // The mail text of the run's kind.
   const std::string& MailText() const;

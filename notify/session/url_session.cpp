@@ -81,14 +81,19 @@ UrlSession::UrlSession(StepOwner& owner, TransferHost& host, const MainSettings&
 UrlSession::~UrlSession() { Reset(); }
 
 bool UrlSession::Start() {
-  if (settings_.m_bUrl == 0) return false;
+  const bool test = testEntry_ >= 0;
+  if (settings_.m_bUrl == 0 && !test) return false;
   std::string error;
   std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun(&error);
-  if (entries && entries->empty()) return false;
+  if (entries && entries->empty() && !test) return false;
+  if (entries && test && testEntry_ >= static_cast<int>(entries->size())) {
+    entries.reset();
+    error = "it has no entry " + std::to_string(testEntry_ + 1);
+  }
   active_ = true;
   outcome_ = 0;
-  index_ = -1;
-  holds_ = settings::UpdateHolds::Load();
+  index_ = test ? testEntry_ - 1 : -1;
+  holds_ = test ? settings::UpdateHolds() : settings::UpdateHolds::Load();
   if (!entries) {
     entries_.clear();
     Fail("URL update failed!! " + std::string(settings::kUpdateFile) + ": " + error + "\r\n");
@@ -101,7 +106,7 @@ bool UrlSession::Start() {
 }
 
 void UrlSession::Next() {
-  while (++index_ < static_cast<int>(entries_.size())) {
+  while (++index_ < static_cast<int>(entries_.size()) && (testEntry_ < 0 || index_ == testEntry_)) {
     UpdateEntryError why = UpdateEntryError::None;
     const std::optional<UpdateEntry> entry = ParseUpdateEntry(entries_[index_], &why);
     if (!entry) {
@@ -181,6 +186,7 @@ void UrlSession::OnHttpDone(std::uint32_t handle) {
   Fail(line + "\r\n");
   Report(entryUrl_, false, "failed (" + status + ")");
   const std::string word = answer.word.empty() ? std::to_string(response->status) : answer.word;
+  if (testEntry_ >= 0) return Next();  // a test holds nothing back
   if (answer.retry == UpdateRetry::Never) {
     holds_.Hold(index_, {true, 0, word});
     host_.AppendLog(EntryName(index_) + " is not sent again until the list or the URL settings change.\r\n");
@@ -203,7 +209,7 @@ void UrlSession::Fail(const std::string& logLine) {
 
 void UrlSession::End() {
   std::string error;
-  if (!holds_.Save(&error)) host_.AppendLog("URL update: " + error + "\r\n");
+  if (testEntry_ < 0 && !holds_.Save(&error)) host_.AppendLog("URL update: " + error + "\r\n");
   active_ = false;
   owner_.StepEnded(*this, outcome_, false);
 }
@@ -211,7 +217,7 @@ void UrlSession::End() {
 void UrlSession::Cancel() {
   if (request_ != 0) platform::http::Cancel(request_);
   request_ = 0;
-  holds_.Save();
+  if (testEntry_ < 0) holds_.Save();
   active_ = false;
 }
 

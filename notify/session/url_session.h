@@ -36,6 +36,12 @@ class UrlSession : public PublishStep {
   int Outcome() const override { return outcome_; }
   const char* CancelLine() const override { return "URL update canceled!!\r\n"; }
 
+  // A test of entry index (from 0) alone: the session starts whatever
+  // "URL更新" says, sends that entry only, and neither reads nor writes the
+  // holds (a test is sent even when the entry is held back, and a refusal
+  // holds nothing back). -1: the run's session.
+  void SetTestEntry(int index) { testEntry_ = index; }
+
   // A request has ended; a handle that is not the session's request is ignored.
   void OnHttpDone(std::uint32_t handle);
 
@@ -62,4 +68,5 @@ class UrlSession : public PublishStep {
   std::string entryUrl_;   // the current entry's URL as the list holds it
   std::uint32_t request_ = 0;
   settings::UpdateHolds holds_;
+  int testEntry_ = -1;
 };
