@@ -13,6 +13,7 @@ constexpr unsigned ID_MENU_HANGUP = 32778;
 constexpr unsigned ID_MENU_VERSION = 32779;
 constexpr unsigned ID_MENU_CANCEL = 32780;
 constexpr unsigned ID_MENU_HELP = 9;
+constexpr unsigned ID_MENU_HISTORY = 32781;  // the history window
 
 namespace res {
 

@@ -64,6 +64,7 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
         return 0;
       }),
       OnCommand(IDC_ADVANCED, [this] { OnAdvancedDialog(); }),
+      OnCommand(IDC_HISTORY, [this] { OnHistoryDialog(); }),
   });
 }
 

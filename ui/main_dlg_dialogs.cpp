@@ -2,6 +2,7 @@
 #include "platform/help.h"
 #include "ui/about_dlg.h"
 #include "ui/advanced_dlg.h"
+#include "ui/history_dlg.h"
 #include "ui/main_dlg.h"
 #include "ui/sound_dlg.h"
 
@@ -31,4 +32,9 @@ void CMainDlg::OnAdvancedDialog() {
     m_publicLookup.Cancel();
     ShowPublicAddress({});
   }
+}
+
+void CMainDlg::OnHistoryDialog() {
+  CHistoryDlg dlg;
+  dlg.DoModal();
 }

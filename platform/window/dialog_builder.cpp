@@ -133,6 +133,8 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
       g->setFlat(false);
       return g;
     }
+    case ControlKind::Timeline:
+      return CreateTimelineWidget(parent);
     case ControlKind::Icon: {
       auto* l = new QLabel(parent);
       const QIcon icon(QString::fromUtf8(res::IconPath(std::atoi(c.text))));
@@ -146,7 +148,7 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
 
 bool IsTabStop(const ControlTemplate& c) {
   return c.id != res::kNoId && c.kind != ControlKind::Label && c.kind != ControlKind::GroupBox &&
-         c.kind != ControlKind::Icon;
+         c.kind != ControlKind::Icon && c.kind != ControlKind::Timeline;
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ int FileDialog::DoModal() {
   dlg.setLabelText(QFileDialog::FileType, QString::fromUtf8("ファイルの種類:"));
   dlg.setLabelText(QFileDialog::Accept, QString::fromUtf8("開く"));
   dlg.setLabelText(QFileDialog::Reject, QString::fromUtf8("キャンセル"));
+  if (saving_) {
+    dlg.setWindowTitle(QString::fromUtf8("名前を付けて保存"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setLabelText(QFileDialog::Accept, QString::fromUtf8("保存"));
+  }
   const QStringList filters = QtNameFilters(filter_);
   if (!filters.isEmpty()) dlg.setNameFilters(filters);
   // Without QDir::CaseSensitive the list matches the patterns without regard to case.
