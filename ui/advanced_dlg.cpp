@@ -45,6 +45,9 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       OnCommand(IDC_ADV_URL_DELETE, [this] { OnDeleteUpdateEntry(); }),
       OnCommand(IDC_ADV_CHANGE_CHECK, [this] { OnChangeCheck(); }),
       OnCommandCode(IDC_ADV_ADDRESS_SOURCE, CBN_SELCHANGE, [this] { OnAddressSourceChange(); }),
+      OnCommand(IDC_ADV_FTP_TEST, [this] { OnTest(IDC_ADV_FTP_TEST); }),
+      OnCommand(IDC_ADV_MAIL_TEST, [this] { OnTest(IDC_ADV_MAIL_TEST); }),
+      OnCommand(IDC_ADV_URL_TEST, [this] { OnTest(IDC_ADV_URL_TEST); }),
   });
 }
 

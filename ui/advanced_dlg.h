@@ -17,6 +17,7 @@
 // update list, which its editor writes at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,12 @@ class CAdvancedDlg : public platform::Dialog {
   int m_bFtpPassive;                 // check box 1080
   int m_nFtpSecurity;                // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
   std::string m_strFtpCertificate;   // edit 1082
+  // Whether a run holds the server connection now: the テスト buttons
+  // (ui/advanced_dlg_try.cpp) then refuse. None: no run.
+  std::function<bool()> m_runBusy;
+  // The main window's settings with the dialog's values put over them, as
+  // OK would put them (nothing saved): what a test goes with.
+  MainSettings TrialSettings() const;
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -88,5 +95,6 @@ class CAdvancedDlg : public platform::Dialog {
   void ExchangeFtpGroup(platform::DataExchange& dx);
   bool CheckFtpGroup();
   void ApplyFtpGroup();
+  void OnTest(int button);  // buttons 1120, 1121, 1122
   MainSettings& m_settings;
 };

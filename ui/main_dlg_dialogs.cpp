@@ -21,7 +21,10 @@ void CMainDlg::OnVersionDialog() {
 // The dialog's OK puts the values into the members; they are saved with the
 // window's other settings, and the address-change watch follows them at once.
 void CMainDlg::OnAdvancedDialog() {
+  // A test takes the main window's settings as its controls hold them.
+  ReadControlsKeepingAddress();
   CAdvancedDlg dlg(m_settings);
+  dlg.m_runBusy = [this] { return m_run->TransferBusy(); };
   if (dlg.DoModal() != IDOK) return;
   UpdateTransferButton();  // "URL更新" may have changed
   ApplyChangeCheck();
