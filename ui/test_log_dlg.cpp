@@ -10,7 +10,7 @@ using platform::text::Sjis;
 namespace {
 
 constexpr UINT kTimeoutTimer = 1;
-constexpr UINT WM_TEST_START = WM_USER + 0x31;
+constexpr UINT kStartTimer = 2;
 
 }  // namespace
 
@@ -21,13 +21,15 @@ CTestLogDlg::~CTestLogDlg() { test_.reset(); }
 
 bool CTestLogDlg::OnInitDialog() {
   Dialog::OnInitDialog();
-  // The test starts once the window is up: a question it asks has the window behind it.
-  PostMessage(WM_TEST_START, 0, 0);
+  // The test starts once the window is up: a question it asks has the window
+  // behind it. (A timer, not a posted message: it fires in any nested loop.)
+  SetTimer(kStartTimer, 0);
   return true;
 }
 
 LRESULT CTestLogDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TEST_START) {
+  if (message == WM_TIMER && wParam == kStartTimer) {
+    KillTimer(kStartTimer);
     test_->Start(settings_, [](const std::string& question) {
       return AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     });
