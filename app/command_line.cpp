@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "notify/history/history_csv.h"
+
 namespace {
 
 // A dotted IPv4 address of four numbers 0..255.
@@ -76,7 +78,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (name == "--history") {
       cmd.history = true;
     } else if (name == "--since") {
-      if (value.empty()) cmd.error = "--since needs a date (YYYY-MM-DD)";
+      if (!SinceUtcSeconds(value, 0)) cmd.error = "--since takes a date (YYYY-MM-DD), not '" + value + "'";
       cmd.since = value;
     } else if (name == "--test") {
       if (value != "ftp" && value != "mail" && value != "url") {

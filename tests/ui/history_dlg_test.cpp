@@ -13,6 +13,8 @@
 
 #include "notify/history/history_csv.h"
 #include "platform/files.h"
+#include "res/menu_template.h"
+#include "ui/main_dlg.h"
 #include "platform/text.h"
 #include "platform/time_zone.h"
 #include "platform/timeline.h"
@@ -121,6 +123,23 @@ TEST(HistoryDlg, AnEmptyHistorySaysSo) {
     EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("history_dialog_empty.png")));
     dlg.EndDialog(IDCANCEL);
   });
+}
+
+// The window opens from the main window's button and from the tray menu.
+TEST(HistoryDlg, OpensFromTheButtonAndTheMenu) {
+  tests::CurrentDirectory cwd;
+  CMainDlg dlg;
+  dlg.Create();
+  int opened = 0;
+  const auto closeHistory = [&opened](QWidget* w) {
+    if (w->windowTitle() == QString::fromUtf8("履歴")) ++opened;
+    w->close();
+  };
+  tests::WhenModal<QWidget>(closeHistory);
+  qobject_cast<QPushButton*>(dlg.GetDlgItem(1124).widget())->click();
+  tests::WhenModal<QWidget>(closeHistory);
+  dlg.SendMessage(WM_COMMAND, ID_MENU_HISTORY, 0);
+  EXPECT_EQ(opened, 2);
 }
 
 }  // namespace
