@@ -129,7 +129,7 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   {
     ConsoleHost host(PrintLine);
     TransferRun run(host);
-    HistoryRecorder history(run, [](const std::string& line) { PrintLine(platform::text::ToUtf8(line.substr(0, line.find('\r')))); });
+    HistoryRecorder history(run, [&host](const std::string& line) { host.AppendLog(line); });
     ConsoleWindow window(run, settings, kind);
     host.SetTimerWindow(&window, kTimeoutTimer);
     host.onEnded = [&window] { window.PostMessage(WM_RUN_ENDED, 0, 0); };

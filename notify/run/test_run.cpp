@@ -86,7 +86,9 @@ void TestRun::Start(const MainSettings& settings, const Confirm& confirm) {
       return End(RESULT_NOTHING_SENT);
     }
     // A plain URL has no way to look: the request may change what it names.
-    if (!CanLookWithoutChanging(*entry)) {
+    const bool looks = CanLookWithoutChanging(*entry);
+    static_cast<UrlSession&>(*steps_.front()).SetTestEntry(entry_ - 1, looks);
+    if (!looks) {
       const std::string question = Sjis("この URL は送ると更新されます。送信しますか？\n") + MaskedUrl(entry->url);
       if (!confirm || !confirm(question)) {
         host_.AppendLog("URL test: not sent.\r\n");

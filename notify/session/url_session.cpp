@@ -130,6 +130,13 @@ void UrlSession::Next() {
 }
 
 bool UrlSession::Send(const UpdateEntry& entry) {
+  // A kind that can look sends its look here; a plain URL has none, and its
+  // request would be the update itself.
+  if (lookOnly_) {
+    Fail(EntryName(index_) + " not sent: this kind of entry cannot look without changing.\r\n");
+    Report(entry.url, false, "not sent: no look");
+    return false;
+  }
   platform::http::Request request;
   request.method = entry.method;
   request.pinnedSha256 = entry.pin;

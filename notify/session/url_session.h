@@ -39,8 +39,13 @@ class UrlSession : public PublishStep {
   // A test of entry index (from 0) alone: the session starts whatever
   // "URL更新" says, sends that entry only, and neither reads nor writes the
   // holds (a test is sent even when the entry is held back, and a refusal
-  // holds nothing back). -1: the run's session.
-  void SetTestEntry(int index) { testEntry_ = index; }
+  // holds nothing back). -1: the run's session. lookOnly: the entry's kind
+  // can look without changing (notify/update/update_look.h), and must send
+  // its look instead of its update; an entry that has no look sends nothing.
+  void SetTestEntry(int index, bool lookOnly = false) {
+    testEntry_ = index;
+    lookOnly_ = lookOnly;
+  }
 
   // A request has ended; a handle that is not the session's request is ignored.
   void OnHttpDone(std::uint32_t handle);
@@ -69,4 +74,5 @@ class UrlSession : public PublishStep {
   std::uint32_t request_ = 0;
   settings::UpdateHolds holds_;
   int testEntry_ = -1;
+  bool lookOnly_ = false;
 };

@@ -173,6 +173,20 @@ TEST(TestRun, AUrlEntryIsSentAloneOnlyOnceTheUserAgrees) {
   EXPECT_TRUE(Contains(trial.host.log, "has no entry 3")) << trial.host.log;
 }
 
+// The hook for kinds that can look: a session told to look sends no update
+// for an entry that has no look (a plain URL), whatever the hook says.
+TEST(TestRun, AnEntryWithoutALookIsNotSentInALookingTest) {
+  tests::SessionRig rig;
+  tests::WriteFile(rig.cwd.file("UPDATE.LST"), "http://127.0.0.1:9/nic/update\r\n");
+  rig.Url().SetTestEntry(0, true);
+  rig.settings.m_bUrl = 1;
+  rig.Start();
+  ASSERT_TRUE(rig.WaitUntilIdle());
+  EXPECT_TRUE(Contains(rig.host.log, "URL entry 1 not sent: this kind of entry cannot look without changing.")) << rig.host.log;
+  EXPECT_FALSE(Contains(rig.host.log, "URL update: GET")) << rig.host.log;
+  rig.Url().SetTestEntry(-1);
+}
+
 TEST(TestRun, ASilentServerEndsWithTheCancelOrTheTimeOut) {
   tests::ScriptedServer silent("silent");
   {
