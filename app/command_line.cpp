@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "notify/history/history_csv.h"
+
 namespace {
 
 // A dotted IPv4 address of four numbers 0..255.
@@ -39,7 +41,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    const bool takesValue = name == "--dir" || name == "--transfer" || name == "--address";
+    const bool takesValue =
+        name == "--dir" || name == "--transfer" || name == "--address" || name == "--since" || name == "--test";
     if (takesValue && !hasValue) {
       if (i + 1 >= argc) {
         cmd.error = "option " + std::string(name) + " needs a value";
@@ -74,9 +77,34 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (!IsIpv4(value)) cmd.error = "--address takes an IPv4 address, not '" + value + "'";
       cmd.address = value;
       addressGiven = true;
+    } else if (name == "--history") {
+      cmd.history = true;
+    } else if (name == "--since") {
+      if (!SinceUtcSeconds(value, 0)) cmd.error = "--since takes a date (YYYY-MM-DD), not '" + value + "'";
+      cmd.since = value;
+    } else if (name == "--test") {
+      if (value != "ftp" && value != "mail" && value != "url") {
+        cmd.error = "--test takes ftp, mail or url N, not '" + value + "'";
+      } else if (value == "url") {
+        // The entry's number follows as its own argument.
+        const std::string_view number = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+        const bool digits = !number.empty() && number.size() < 6 &&
+                            number.find_first_not_of("0123456789") == std::string_view::npos;
+        if (!digits || std::atoi(std::string(number).c_str()) < 1) {
+          cmd.error = "--test url needs the number of an entry of the update list (from 1)";
+        } else {
+          cmd.testEntry = std::atoi(std::string(number).c_str());
+          ++i;
+        }
+      }
+      cmd.test = value;
     } else {
       cmd.error = "unknown option '" + std::string(arg) + "'";
     }
+  }
+  if (cmd.error.empty() && !cmd.since.empty() && !cmd.history) cmd.error = "--since is for --history only";
+  if (cmd.error.empty() && (cmd.history ? 1 : 0) + (cmd.test.empty() ? 0 : 1) + (cmd.transfer != 0 ? 1 : 0) > 1) {
+    cmd.error = "--history, --test and --transfer exclude each other";
   }
   if (cmd.error.empty() && dirGiven && cmd.desktop) cmd.error = "--dir and --desktop exclude each other";
   if (cmd.error.empty() && addressGiven && cmd.transfer == 0) cmd.error = "--address is for --transfer only";
@@ -105,6 +133,14 @@ std::string HelpText(const std::string& program) {
          "                       window: prints the address to open and the code to\n"
          "                       enter (or waits for the browser on this machine);\n"
          "                       exit 0 when signed in, 1 when not\n"
+         "  --history [--since DATE]\n"
+         "                       print the history (HISTORY.CSV) as CSV rows, from\n"
+         "                       DATE (YYYY-MM-DD, or YYYY-MM-DDTHH:MM:SS+HH:MM) on\n"
+         "  --test ftp|mail|url N\n"
+         "                       try the FTP login, the mail server's login or entry N\n"
+         "                       of the update list alone, without uploading or mailing\n"
+         "                       (a plain URL is sent only after a yes), print the log\n"
+         "                       and exit with the status of --transfer\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
          "\n"
@@ -113,7 +149,7 @@ std::string HelpText(const std::string& program) {
          "  5 cancelled or timed out   6 nothing to send or no usable address\n"
          "  7 a transfer is in progress   8 no answer from the running program\n"
          "  9 only an entry of the update list failed\n"
-         "  64 bad usage   65 the settings cannot be read\n";
+         "  64 bad usage   65 the settings (or, for --history, the history) cannot be read\n";
 }
 
 std::string UsageHint(const std::string& program) { return "Try '" + program + " --help' for more information.\n"; }

@@ -12,6 +12,10 @@ struct CommandLine {
   int transfer = 0;         // --transfer: 1 start, 2 end; 0 for the resident program
   std::string address;      // --address: the own address for --transfer; empty to look it up
   bool signIn = false;      // --sign-in: the mail's OAuth 2.0 sign-in, without any window
+  bool history = false;     // --history: print HISTORY.CSV's rows
+  std::string since;        // --since: only the rows from this date or time on (checked by its reader)
+  std::string test;         // --test: ftp, mail or url; empty for none
+  int testEntry = 0;        // --test url N: the update list's entry, from 1
   std::string error;        // why the command line is not usable; empty when it is
 };
 

@@ -551,6 +551,26 @@ def bench_https(build, program, rounds):
 
 BENCHES = {"transfer": bench_transfer, "mail900": bench_mail900, "startup": bench_startup, "text": bench_text,
            "settings": bench_settings, "https": bench_https, "mail900link": bench_mail900link}
+# --- history -----------------------------------------------------------------
+
+
+def bench_history(build, program, rounds):
+    header("History: a row appended (trims included) against a bare O_APPEND write")
+    out = subprocess.run([os.path.join(build, "bench", "history_bench"), "--benchmark_format=json",
+                          "--benchmark_repetitions=%d" % rounds, "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_report_aggregates_only=true"],
+                         capture_output=True, text=True, check=True)
+    medians = {}
+    for b in json.loads(out.stdout)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
+            medians[b["run_name"]] = b["real_time"] * scale
+    row("a row appended", medians["BM_AppendRow"], medians["BM_RawAppend"], "us", "bare O_APPEND write")
+    print("  %-44s %10.2f ms" % ("a trim at the bound", medians["BM_TrimAtTheBound"] / 1e3), flush=True)
+
+
+BENCHES = {"transfer": bench_transfer, "mail900": bench_mail900, "startup": bench_startup, "text": bench_text,
+           "settings": bench_settings, "history": bench_history}
 
 
 def main():

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "notify/run/publish_step.h"
+
 struct MainSettings;
 
 // Hears each run begin and end.
@@ -22,6 +24,8 @@ class RunListener {
     (void)kind;
     (void)flags;
   }
+  // Each entry of the update list as the run handles it.
+  virtual void UpdateEnded(const UpdateOutcome& outcome) { (void)outcome; }
 };
 
 class TransferHost : public RunListener {

@@ -23,6 +23,8 @@ class FileDialog {
   // with the name selected, a bare name or an empty one in the current directory.
   FileDialog(std::string_view defaultExt, std::string_view fileName, std::string_view filter);
 
+  // A dialog that names a file to write (it need not exist) rather than one to open.
+  void SetSaving() { saving_ = true; }
   // Runs the dialog: IDOK when a file was chosen, IDCANCEL otherwise.
   int DoModal();
 
@@ -34,6 +36,7 @@ class FileDialog {
   std::string fileName_;
   std::string filter_;
   std::string path_;
+  bool saving_ = false;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ enum class ControlKind {
   ListView,       // list view in report mode
   GroupBox,
   Icon,           // static icon; text names the icon resource ("128")
+  Timeline,       // a picture of bands and marks over time (platform/timeline.h)
 };
 
 // Control styles (combinable).

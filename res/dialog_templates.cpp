@@ -85,8 +85,10 @@ const DialogTemplate kMainDialog{
         // The public address, when it is the one published: in the strip between
         // the buttons and the group boxes.
         {1099, K::Label, "", 9, 54, 196, 9},
-        // The log window: on the top row, between 結果 and 詳細設定.
-        {1120, K::Button, "ﾛｸﾞ", 128, 1, 28, 12},
+        // The log and the history windows: on the top row, left of 結果 and
+        // between 結果 and 詳細設定.
+        {1120, K::Button, "ﾛｸﾞ", 79, 1, 28, 12},
+        {1124, K::Button, "履歴", 128, 1, 29, 12},
     },
     kAppWindow | kFixedSize};
 
@@ -151,6 +153,7 @@ const DialogTemplate kAdvancedDialog{
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
         {1070, K::DropDownList, "", 15, 29, 80, 48},
         {1071, K::CheckBox, "SMTP認証", 111, 31, 60, 9},
+        {1150, K::Button, "テスト", 173, 29, 26, 12},
         {kNoId, K::Label, "アカウント", 15, 45, 80, 8},
         {1072, K::Edit, "", 15, 54, 88, 12},
         {kNoId, K::Label, "パスワード", 111, 45, 80, 8},
@@ -168,6 +171,8 @@ const DialogTemplate kAdvancedDialog{
          338, 391, 8},
         {1112, K::Edit, "", 15, 348, 391, 12},
         // On the option's row, so that the field below has the group's width.
+        // Tries the entry selected in the list.
+        {1152, K::Button, "テスト", 318, 276, 26, 12},
         {1113, K::Button, "Add", 350, 276, 26, 12},
         {1114, K::Button, "Del", 380, 276, 26, 12},
         {kNoId, K::GroupBox, "公開するアドレス", 214, 83, 200, 107},
@@ -183,6 +188,7 @@ const DialogTemplate kAdvancedDialog{
         {1094, K::CheckBox, "IPv6の一時アドレスも使う (安定アドレスがないとき)", 222, 174, 184, 9},
         {kNoId, K::GroupBox, "FTP転送", 214, 7, 200, 70},
         {1080, K::CheckBox, "パッシブモード", 222, 19, 120, 9},
+        {1151, K::Button, "テスト", 380, 17, 26, 12},
         {kNoId, K::Label, "暗号化", 222, 33, 40, 8},
         {1081, K::DropDownList, "", 264, 31, 142, 48},
         {kNoId, K::Label, "証明書のフィンガープリント (SHA-256)", 222, 46, 184, 8},
@@ -227,11 +233,34 @@ const DialogTemplate kAdvancedDialog{
         {2, K::Button, "キャンセル", 577, 372, 44, 12},
     }};
 
+// The history: the period, the picture, the table, the export.
+const DialogTemplate kHistoryDialog{
+    160, "履歴", 10, kDialogFont, 421, 262,
+    {
+        {kNoId, K::Label, "表示期間", 7, 9, 36, 8},
+        {1131, K::DropDownList, "", 45, 7, 60, 48},
+        {1133, K::Label, "", 112, 9, 302, 8},
+        {1132, K::Timeline, "", 7, 22, 407, 86},
+        {1134, K::ListView, "", 7, 114, 407, 122, kSingleSelection | kSunken},
+        {1135, K::Button, "CSVエクスポート", 7, 243, 64, 12},
+        {2, K::DefaultButton, "閉じる", 370, 243, 44, 12},
+    },
+    kAppWindow};
+
+// A test's log: what the step did, its result, cancel (閉じる once it has ended).
+const DialogTemplate kTestLogDialog{
+    161, "テスト", 10, kDialogFont, 260, 150,
+    {
+        {1141, K::Label, "", 7, 7, 246, 10, kAlignCenter | kSunken},
+        {1140, K::Edit, "", 7, 21, 246, 106, kMultiLine | kReadOnly | kVScroll},
+        {2, K::DefaultButton, "キャンセル", 209, 132, 44, 12},
+    }};
+
 }  // namespace
 
 const DialogTemplate& DialogTemplateById(int id) {
   for (const DialogTemplate* t : {&kVersionDialog, &kMainDialog, &kSoundDialog, &kAppListDialog, &kAppEntryDialog,
-                                   &kAdvancedDialog}) {
+                                   &kAdvancedDialog, &kHistoryDialog, &kTestLogDialog}) {
     if (t->id == id) return *t;
   }
   throw std::out_of_range("no dialog template with that id");

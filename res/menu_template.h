@@ -15,6 +15,7 @@ constexpr unsigned ID_MENU_CANCEL = 32780;
 constexpr unsigned ID_MENU_HELP = 9;
 // The log window (ﾛｸﾞ).
 constexpr unsigned ID_MENU_LOG = 32790;
+constexpr unsigned ID_MENU_HISTORY = 32781;  // the history window
 
 namespace res {
 

@@ -55,6 +55,8 @@ foreach(folder notify/text notify/update notify/address)
   rule(${folder} notify/run/)
   rule(${folder} notify/session/)
 endforeach()
+# The history hears the run as its listener; it knows no session.
+rule(notify/history notify/session/)
 # The scheduler decides; the window carries out.
 rule(schedule ui/)
 rule(schedule notify/run/)

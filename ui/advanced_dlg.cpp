@@ -58,6 +58,9 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       OnCommandCode(IDC_ADV_ADDRESS_SOURCE, CBN_SELCHANGE, [this] { OnAddressSourceChange(); }),
       OnCommandCode(IDC_ADV_OAUTH_PROVIDER, CBN_SELCHANGE, [this] { OnOAuthProviderChange(); }),
       OnCommand(IDC_ADV_OAUTH_SIGN_IN, [this] { OnSignIn(); }),
+      OnCommand(IDC_ADV_FTP_TEST, [this] { OnTest(IDC_ADV_FTP_TEST); }),
+      OnCommand(IDC_ADV_MAIL_TEST, [this] { OnTest(IDC_ADV_MAIL_TEST); }),
+      OnCommand(IDC_ADV_URL_TEST, [this] { OnTest(IDC_ADV_URL_TEST); }),
   });
 }
 

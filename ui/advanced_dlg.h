@@ -21,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,12 @@ class CAdvancedDlg : public platform::Dialog {
   std::string m_strFtpCertificate;   // edit 1082
   // The language group (ui/advanced_dlg_language.cpp).
   int m_nLanguage = 0;               // drop-down list 1190 by its index: the "Language" value
+  // Whether a run holds the server connection now: the テスト buttons
+  // (ui/advanced_dlg_try.cpp) then refuse. None: no run.
+  std::function<bool()> m_runBusy;
+  // The main window's settings with the dialog's values put over them, as
+  // OK would put them (nothing saved): what a test goes with.
+  MainSettings TrialSettings() const;
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -120,6 +127,7 @@ class CAdvancedDlg : public platform::Dialog {
   void OnSignIn();
   void ShowSignInState();
   void ApplyOAuthGroup();
+  void OnTest(int button);  // buttons 1150, 1151, 1152
   MainSettings& m_settings;
   std::unique_ptr<SignIn> m_signIn;
 };

@@ -84,7 +84,9 @@ void CAdvancedDlg::FillUpdateList() {
 
 void CAdvancedDlg::OnUrlCheck() {
   const bool on = GetDlgItem(IDC_ADV_URL_CHECK).GetCheck() == 1;
-  for (int id : {IDC_ADV_URL_LIST, IDC_ADV_URL_EDIT, IDC_ADV_URL_ADD, IDC_ADV_URL_DELETE}) GetDlgItem(id).Enable(on);
+  for (int id : {IDC_ADV_URL_LIST, IDC_ADV_URL_EDIT, IDC_ADV_URL_ADD, IDC_ADV_URL_DELETE, IDC_ADV_URL_TEST}) {
+    GetDlgItem(id).Enable(on);
+  }
 }
 
 void CAdvancedDlg::OnAddUpdateEntry() {

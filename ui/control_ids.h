@@ -116,3 +116,17 @@ constexpr int IDC_ENTRY_FILE = 1064;
 constexpr int IDC_ENTRY_BROWSE = 1065;
 constexpr int IDC_ENTRY_NAME = 1066;
 constexpr int IDC_ENTRY_WINDOW = 1036;      // the window state
+
+// The history window (template 160) and its button in the main window.
+constexpr int IDC_HISTORY = 1124;               // 履歴 (main window)
+constexpr int IDC_HISTORY_PERIOD = 1131;        // 1日 / 1週間 / 1か月
+constexpr int IDC_HISTORY_TIMELINE = 1132;
+constexpr int IDC_HISTORY_NOTE = 1133;          // the count, or why there is nothing to show
+constexpr int IDC_HISTORY_TABLE = 1134;
+constexpr int IDC_HISTORY_EXPORT = 1135;        // CSVエクスポート
+// The advanced settings' テスト buttons and the test's log window (template 161).
+constexpr int IDC_ADV_MAIL_TEST = 1150;
+constexpr int IDC_ADV_FTP_TEST = 1151;
+constexpr int IDC_ADV_URL_TEST = 1152;          // the selected entry of list 1111
+constexpr int IDC_TEST_LOG = 1140;
+constexpr int IDC_TEST_STATUS = 1141;

@@ -1,6 +1,7 @@
 #include "ui/main_dlg.h"
 
 #include "dialup/dialup.h"
+#include "notify/history/history_recorder.h"
 #include "notify/run/connections.h"
 #include "platform/app_name.h"
 #include "platform/message_box.h"
@@ -70,6 +71,7 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
       }),
       OnCommand(IDC_ADVANCED, [this] { OnAdvancedDialog(); }),
       OnCommand(IDC_LOG_WINDOW, [this] { ShowLogWindow(); }),
+      OnCommand(IDC_HISTORY, [this] { OnHistoryDialog(); }),
   });
 }
 

@@ -19,6 +19,7 @@
 namespace schedule {
 class AddressChangeWatch;
 }
+class HistoryRecorder;
 
 
 extern int g_bCopyIpPending;  // copy the address once the address refresh has completed
@@ -123,11 +124,17 @@ class CMainDlg : public platform::Dialog {
   // first what was kept for it.
   void SetRunListener(TransferHost* listener);
 
+  // HISTORY.CSV: the runs, the update entries and the address changes
+  // (notify/history/); its window (ui/history_dlg.cpp).
+  HistoryRecorder& History() { return *m_history; }
+  void OnHistoryDialog();
+
  private:
   class RunHost;
   void CreateRun();
   std::unique_ptr<TransferHost> m_runHost;
   std::unique_ptr<TransferRun> m_run;
+  std::unique_ptr<HistoryRecorder> m_history;  // listens to m_run: goes before it
   TransferHost* m_runListener = nullptr;
   std::string m_strLogPending;  // in m_strLog, not yet in the edit
   std::optional<std::string> m_strStatusPending;  // not yet in the status line

@@ -12,7 +12,9 @@
 #include <utility>
 
 #include "notify/address/ipv6_use.h"
+#include "notify/address/no_address.h"
 #include "notify/address/public_address.h"
+#include "notify/history/history_recorder.h"
 #include "notify/run/transfer_run.h"
 #include "notify/transfer_host.h"
 #include "platform/address_watch.h"
@@ -58,7 +60,10 @@ class PublishedAddressSource : public schedule::AddressSource {
   void Answer(const std::string& address) {
     Done done = std::exchange(pending_, nullptr);
     if (!done) return;
-    done({address, Ipv6ToPublish(dlg_, false)});
+    const schedule::AddressReading reading{address, Ipv6ToPublish(dlg_, false)};
+    // Every reading of the watch goes to the history, which keeps the changes.
+    dlg_.History().AddressSeen(IsNoAddress(address) ? std::string() : address, reading.address6);
+    done(reading);
   }
 
   CMainDlg& dlg_;
@@ -91,6 +96,7 @@ class CMainDlg::AddressChange : public schedule::AddressChangeHost, public RunLi
   bool StartChangeRun(const std::string& reason) override {
     dlg_.UpdateData(TRUE);  // the list was just filled: the address is the new one
     if (!SetUpToSend(dlg_.m_settings)) return false;
+    dlg_.Run().SetCause(TransferRun::Cause::AddressChange);
     dlg_.Run().BeginRun(1);
     dlg_.Run().SetRunReason(reason);
     dlg_.RunTransfer();

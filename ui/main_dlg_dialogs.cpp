@@ -2,6 +2,7 @@
 #include "platform/help.h"
 #include "ui/about_dlg.h"
 #include "ui/advanced_dlg.h"
+#include "ui/history_dlg.h"
 #include "ui/main_dlg.h"
 #include "ui/sound_dlg.h"
 
@@ -20,7 +21,10 @@ void CMainDlg::OnVersionDialog() {
 // The dialog's OK puts the values into the members; they are saved with the
 // window's other settings, and the address-change watch follows them at once.
 void CMainDlg::OnAdvancedDialog() {
+  // A test takes the main window's settings as its controls hold them.
+  ReadControlsKeepingAddress();
   CAdvancedDlg dlg(m_settings);
+  dlg.m_runBusy = [this] { return m_run->TransferBusy(); };
   if (dlg.DoModal() != IDOK) return;
   UpdateTransferButton();  // "URL更新" may have changed
   ApplyChangeCheck();
@@ -31,4 +35,9 @@ void CMainDlg::OnAdvancedDialog() {
     m_publicLookup.Cancel();
     ShowPublicAddress({});
   }
+}
+
+void CMainDlg::OnHistoryDialog() {
+  CHistoryDlg dlg;
+  dlg.DoModal();
 }

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/translate.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/text_window.h"
+#include "platform/translate.h"
 #include "ui/main_dlg.h"
 
 using platform::text::Sjis;

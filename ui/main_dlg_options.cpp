@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "notify/run/transfer_run.h"
-#include "platform/translate.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tray.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"

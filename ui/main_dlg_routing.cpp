@@ -25,6 +25,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case ID_MENU_VERSION: OnVersionDialog(); break;
       case ID_MENU_HELP: OnHelp(); break;
       case ID_MENU_LOG: ShowLogWindow(); break;
+      case ID_MENU_HISTORY: OnHistoryDialog(); break;
       default: break;
     }
   } else if (message == WM_START_HIDDEN) {

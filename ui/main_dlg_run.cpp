@@ -1,6 +1,7 @@
 // The main window's side of the transfer run: button 1018, the window as the
 // run's host, and the forwarders that keep the run's operations reachable
 // under their names.
+#include "notify/history/history_recorder.h"
 #include "notify/text/template_expand.h"
 #include "notify/transfer_host.h"
 #include "platform/message_box.h"
@@ -126,6 +127,7 @@ void CMainDlg::FlushRunListener() {
 void CMainDlg::CreateRun() {
   m_runHost = std::make_unique<RunHost>(*this);
   m_run = std::make_unique<TransferRun>(*m_runHost);
+  m_history = std::make_unique<HistoryRecorder>(*m_run, [this](const std::string& line) { AppendLog(line); });
 }
 
 void CMainDlg::OnTransferButton() {
@@ -136,6 +138,7 @@ void CMainDlg::OnTransferButton() {
     CancelRun();
     return;
   }
+  m_run->SetCause(TransferRun::Cause::Manual);
   StartRun(1);
 }
 

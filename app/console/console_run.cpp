@@ -5,6 +5,7 @@
 
 #include "app/console/resident_wait.h"
 #include "notify/address/no_address.h"
+#include "notify/history/history_recorder.h"
 #include "notify/run/connections.h"
 #include "notify/run/console_host.h"
 #include "notify/run/transfer_run.h"
@@ -139,6 +140,7 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   {
     ConsoleHost host(PrintLine);
     TransferRun run(host);
+    HistoryRecorder history(run, [&host](const std::string& line) { host.AppendLog(line); });
     ConsoleWindow window(run, settings, kind);
     host.SetTimerWindow(&window, kTimeoutTimer);
     host.onEnded = [&window] { window.PostMessage(WM_RUN_ENDED, 0, 0); };

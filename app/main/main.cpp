@@ -2,8 +2,10 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/console/console_history.h"
 #include "app/console/console_run.h"
 #include "app/console/sign_in_command.h"
+#include "app/console/console_test.h"
 #include "app/notify_app.h"
 #include "notify/run/console_host.h"
 #include "platform/application.h"
@@ -54,6 +56,11 @@ int main(int argc, char** argv) {
 
   // Qt sees no option of ours (nor takes options of its own).
   int qtArgc = 1;
+  if (cmd.history) return PrintHistoryFromCommandLine(cmd.since);
+  if (!cmd.test.empty()) {
+    platform::Application application(qtArgc, argv, true);
+    return RunTestFromCommandLine(cmd.test, cmd.testEntry);
+  }
   if (cmd.transfer != 0) {
     platform::Application application(qtArgc, argv, true);
     return RunTransferFromCommandLine(cmd.transfer, cmd.address, directory);

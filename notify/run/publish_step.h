@@ -17,6 +17,16 @@ struct RunValues {
 
 class PublishStep;
 
+// What became of one entry of the update list in a run: its number (from 1),
+// its URL as the list holds it with every secret masked (UTF-8), whether it
+// was accepted, and the outcome word: "updated", "unchanged", or the failure.
+struct UpdateOutcome {
+  int entry = 0;
+  std::string url;
+  bool ok = false;
+  std::string result;
+};
+
 // The run as its steps see it.
 class StepOwner {
  public:
@@ -29,6 +39,8 @@ class StepOwner {
   // 0 for success); serverNotFound when its server's name was not found, so
   // that nothing was sent. The step is idle when this is called.
   virtual void StepEnded(PublishStep& step, int outcome, bool serverNotFound) = 0;
+  // One entry of the update list has been handled (sent, refused, held back).
+  virtual void UpdateEnded(const UpdateOutcome& outcome) { (void)outcome; }
 };
 
 class PublishStep {

@@ -11,3 +11,6 @@
 // sessions that failed too (a server not found counting as a failure). Flags that no run
 // gathers give the empty text (the status line then keeps what it shows).
 std::string ResultWord(int flags);
+// The same word as the sources write it (Japanese, UTF-8) whatever the
+// language in use, for what is stored (the history); "" where there is none.
+const char* ResultWordKey(int flags);

@@ -11,6 +11,7 @@
 #include "notify/address/no_address.h"
 #include "notify/run/publish_steps.h"
 #include "notify/run/result_words.h"
+#include "notify/run/step_messages.h"
 #include "notify/text/run_templates.h"
 #include "notify/transfer_host.h"
 #include "platform/profile.h"
@@ -23,81 +24,8 @@
 
 using platform::text::Tr;
 
-// The window that receives the server connection's messages, and the run as
-// the reply pipeline's sink: the replies go to the step that holds the
-// connection.
-class TransferRun::Messages : public platform::Window, public ReplySink {
- public:
-  // The newest run receives the connection's messages; when it goes, the
-  // newest of those still there does again.
-  explicit Messages(TransferRun& run) : run_(run), pipeline(g_ServerConn, *this) {
-    Owners().push_back(this);
-    g_ServerConn.m_hWndOwner = this;
-  }
-  ~Messages() override {
-    platform::CancelSocketsFor(this);
-    platform::CancelLookupsFor(this);
-    std::vector<Messages*>& owners = Owners();
-    owners.erase(std::remove(owners.begin(), owners.end(), this), owners.end());
-    if (g_ServerConn.m_hWndOwner == this) g_ServerConn.m_hWndOwner = owners.empty() ? nullptr : owners.back();
-  }
-
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_HOST_RESOLVED) {
-      const auto handle = static_cast<std::uint32_t>(wParam);
-      for (const std::unique_ptr<PublishStep>& step : run_.steps_) {
-        if (step->OnHostResolved(handle)) break;
-      }
-    } else if (message == WM_SOCKET_EVENT) {
-      const auto l = static_cast<WPARAM>(lParam);
-      run_.host_.HandlingReplies(true);
-      pipeline.OnSocketEvent(wParam, LOWORD(l), static_cast<int>(HIWORD(l)));
-      run_.host_.HandlingReplies(false);
-    }
-    return Window::WindowProc(message, wParam, lParam);
-  }
-
-  bool WantsReplies() const override { return Sink() != nullptr; }
-  void OnReply(const std::string& reply) override {
-    if (ReplySink* sink = Sink()) sink->OnReply(reply);
-  }
-  void OnConnectionLost(ConnectionLoss why) override {
-    if (ReplySink* sink = Sink()) sink->OnConnectionLost(why);
-  }
-  void OnTlsEnded(int error) override {
-    if (ReplySink* sink = Sink()) sink->OnTlsEnded(error);
-  }
-  bool HandshakeFollows() const override {
-    ReplySink* sink = Sink();
-    return sink != nullptr && sink->HandshakeFollows();
-  }
-  void OnBytesAfterReply(const std::string& reply) override {
-    if (ReplySink* sink = Sink()) sink->OnBytesAfterReply(reply);
-  }
-  bool SplitsReplies() const override {
-    ReplySink* sink = Sink();
-    return sink != nullptr && sink->SplitsReplies();
-  }
-
- private:
-  ReplySink* Sink() const {
-    PublishStep* step = run_.ActiveStep();
-    return step != nullptr ? step->Replies() : nullptr;
-  }
-
-  static std::vector<Messages*>& Owners() {
-    static std::vector<Messages*> owners;
-    return owners;
-  }
-
-  TransferRun& run_;
-
- public:
-  ReplyPipeline pipeline;
-};
-
 TransferRun::TransferRun(TransferHost& host)
-    : host_(host), messages_(std::make_unique<Messages>(*this)), steps_(BuildPublishSteps(*this, host, settings_)) {}
+    : host_(host), messages_(std::make_unique<StepMessages>(host, steps_)), steps_(BuildPublishSteps(*this, host, settings_)) {}
 
 TransferRun::~TransferRun() = default;
 
@@ -121,6 +49,12 @@ void TransferRun::EndRun(int flags) {
   host_.RunEnded(kind_, flags);
   // A listener may remove itself while it hears the end.
   for (RunListener* listener : std::vector<RunListener*>(listeners_)) listener->RunEnded(kind_, flags);
+  cause_ = Cause::Scheduled;
+}
+
+void TransferRun::UpdateEnded(const UpdateOutcome& outcome) {
+  host_.UpdateEnded(outcome);
+  for (RunListener* listener : std::vector<RunListener*>(listeners_)) listener->UpdateEnded(outcome);
 }
 
 void TransferRun::RunTransfer(const MainSettings& settings) {
@@ -272,12 +206,7 @@ bool TransferRun::ConnectionInUse() const {
   return step != nullptr && step->Replies() != nullptr;
 }
 
-PublishStep* TransferRun::ActiveStep() const {
-  for (const std::unique_ptr<PublishStep>& step : steps_) {
-    if (step->Active()) return step.get();
-  }
-  return nullptr;
-}
+PublishStep* TransferRun::ActiveStep() const { return messages_->ActiveStep(); }
 
 int TransferRun::IndexOf(const PublishStep& step) const {
   for (std::size_t i = 0; i < steps_.size(); ++i) {
@@ -295,5 +224,6 @@ void TransferRun::Abandon() {
   for (const std::unique_ptr<PublishStep>& step : steps_) step->Reset();
   resultFlags_ = 0;
   kind_ = 0;
+  cause_ = Cause::Scheduled;
   phase_ = Phase::Idle;
 }

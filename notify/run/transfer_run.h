@@ -21,6 +21,7 @@
 
 class TransferHost;
 class RunListener;
+class StepMessages;
 
 class TransferRun : private StepOwner {
  public:
@@ -43,6 +44,12 @@ class TransferRun : private StepOwner {
   // A line (CP932, CR LF ended) that the next run's log begins with: why the
   // run started. RunTransfer takes it, whether the run goes ahead or not.
   void SetRunReason(std::string lines) { reason_ = std::move(lines); }
+  // What started the begun run, for its listeners (the history): the timer's
+  // start or end notification unless a starter says otherwise. It goes back
+  // to that once the run's listeners have heard its end.
+  enum class Cause { Scheduled, Manual, AddressChange };
+  void SetCause(Cause cause) { cause_ = cause; }
+  Cause RunCause() const { return cause_; }
 
   // A begun start notification that waits for its dial: RunTransfer once the
   // line is up, DialFailed when it is not, CancelRun when the wait is given up.
@@ -103,12 +110,12 @@ class TransferRun : private StepOwner {
 
  private:
   enum class Phase { Idle, WaitingForDial, Running };
-  class Messages;
 
   // StepOwner
   const RunValues& Values() const override { return values_; }
   void ReadControls() override;
   void StepEnded(PublishStep& step, int outcome, bool serverNotFound) override;
+  void UpdateEnded(const UpdateOutcome& outcome) override;
 
   // Button 1018 back to "手動転送", the run idle, its listeners told.
   void EndRun(int flags);
@@ -124,11 +131,12 @@ class TransferRun : private StepOwner {
 
   TransferHost& host_;
   MainSettings settings_;
-  std::unique_ptr<Messages> messages_;
+  std::unique_ptr<StepMessages> messages_;
   std::vector<std::unique_ptr<PublishStep>> steps_;
   std::vector<RunListener*> listeners_;
   std::string reason_;
   Phase phase_ = Phase::Idle;
+  Cause cause_ = Cause::Scheduled;
   int kind_ = 0;
   int resultFlags_ = 0;
   RunValues values_;

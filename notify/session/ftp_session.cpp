@@ -143,6 +143,11 @@ void FtpSession::SendCwd(const std::string&) {
 }
 
 void FtpSession::SendType(const std::string&) {
+  // A test has reached the directory: nothing is uploaded.
+  if (TestOnly()) {
+    host_.AppendLog("FTP test: logged in and changed to the directory; nothing is uploaded.\r\n");
+    return SendQuit();
+  }
   state_ = State::Type;
   g_ServerConn.SendType(0);
 }

@@ -11,7 +11,7 @@
 #include "settings/globals.h"
 
 bool ServerSession::Start() {
-  if (!Wanted()) return false;
+  if (!testOnly_ && !Wanted()) return false;
   Reset();
   if (!Prepare()) {
     // Ended before it began: the run goes on with its next step.

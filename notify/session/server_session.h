@@ -87,6 +87,13 @@ class ServerSession : public PublishStep, public ReplySink {
   void OnBytesAfterReply(const std::string& reply) final;
   bool SplitsReplies() const final { return active_ && Pipelining(); }
 
+  // A test of the settings: the session starts whatever "FTP転送" or "ﾒｰﾙ送信"
+  // say, and its table ends before anything is published (the FTP session
+  // after "cwd", the mail session with "RSET" after the login), with "quit".
+  // Off, the dialogue is the run's, byte for byte.
+  void SetTestOnly(bool testOnly) { testOnly_ = testOnly; }
+  bool TestOnly() const { return testOnly_; }
+
   // Whether "quit" has been sent.
   bool Quitting() const { return quitting_; }
   // The pending lookup of the server (g_hLookupFtp, g_hLookupSmtp); 0 when none.
@@ -190,6 +197,7 @@ class ServerSession : public PublishStep, public ReplySink {
 
   const Traits& traits_;
   bool active_ = false;
+  bool testOnly_ = false;
   bool quitting_ = false;
   bool tlsActive_ = false;  // the control connection is secured
   Handshake handshake_ = Handshake::None;

@@ -48,6 +48,7 @@ const StepRow<SmtpSession, State> SmtpSession::kSteps[] = {
     {State::Envelope, kAnyClass, &SmtpSession::EnvelopeReply},
     {State::Data, 3, &SmtpSession::SendMail},
     {State::MailDone, 2, &SmtpSession::Delivered},
+    {State::Rset, 2, &SmtpSession::RsetAccepted},
 };
 
 namespace {
@@ -74,6 +75,7 @@ bool SmtpSession::Wanted() const { return settings_.m_bMail != 0 && !MailText().
 // The mail text is read before the server is opened: one that cannot be read
 // fails the mail at once, with the reason and the path in the log.
 bool SmtpSession::Prepare() {
+  if (TestOnly()) return true;  // a test sends no mail: it needs no text
   const std::string& name = MailText();
   text_ = ReadTemplateFile(name);
   if (!text_.read) {
@@ -308,6 +310,12 @@ std::string SmtpSession::Sender() const {
 }
 
 void SmtpSession::SendMailFrom() {
+  // A test ends where the mail would begin: the transaction reset, no mail.
+  if (TestOnly()) {
+    state_ = State::Rset;
+    g_ServerConn.SendCommand("RSET", "");
+    return;
+  }
   if (!capabilities_.empty() && Offers(capabilities_, "PIPELINING")) return SendEnvelope();
   state_ = State::Recipient;
   std::string path = "<";
@@ -395,6 +403,12 @@ void SmtpSession::SendMail(const std::string&) {
     quitOnWire_ = true;
   }
   g_ServerConn.SendData(block, 0);
+}
+
+void SmtpSession::RsetAccepted(const std::string&) {
+  host_.AppendLog(std::string("Mail test: greeted") + (TlsActive() ? ", secured" : "") + (authMode_ != 0 ? ", logged in" : "") +
+                  "; no mail is sent.\r\n");
+  SendQuit();
 }
 
 // The mail was taken: "quit", the normal end.

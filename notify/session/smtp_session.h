@@ -42,6 +42,7 @@ class SmtpSession : public ServerSession {
     Envelope,   // the replies to a pipelined "mail from:" and its "rcpt to:" lines
     Data,       // "data"
     MailDone,   // the end of the mail data
+    Rset,       // "RSET" of a test, where "mail from:" would follow
     Quit,       // "quit": any reply ends the session
   };
 
@@ -89,6 +90,7 @@ class SmtpSession : public ServerSession {
   void NextRecipient(const std::string& reply);
   void SendMail(const std::string& reply);
   void Delivered(const std::string& reply);
+  void RsetAccepted(const std::string& reply);
 
   // The mail text of the run's kind.
   const std::string& MailText() const;

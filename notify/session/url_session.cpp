@@ -10,6 +10,7 @@
 #include "notify/transfer_host.h"
 #include "notify/update/kinds/update_kind.h"
 #include "notify/update/update_answer.h"
+#include "notify/update/secret_free_url.h"
 #include "notify/update/update_entry.h"
 #include "notify/update/update_url.h"
 #include "notify/text/url_expand.h"
@@ -116,14 +117,19 @@ UrlSession::UrlSession(StepOwner& owner, TransferHost& host, const MainSettings&
 UrlSession::~UrlSession() { Reset(); }
 
 bool UrlSession::Start() {
-  if (settings_.m_bUrl == 0) return false;
+  const bool test = testEntry_ >= 0;
+  if (settings_.m_bUrl == 0 && !test) return false;
   std::string error;
   std::optional<std::vector<std::string>> entries = settings::ReadUpdateListForRun(&error);
-  if (entries && entries->empty()) return false;
+  if (entries && entries->empty() && !test) return false;
+  if (entries && test && testEntry_ >= static_cast<int>(entries->size())) {
+    entries.reset();
+    error = "it has no entry " + std::to_string(testEntry_ + 1);
+  }
   active_ = true;
   outcome_ = 0;
-  index_ = -1;
-  holds_ = settings::UpdateHolds::Load();
+  index_ = test ? testEntry_ - 1 : -1;
+  holds_ = test ? settings::UpdateHolds() : settings::UpdateHolds::Load();
   alive_ = std::make_shared<int>(0);
   if (!entries) {
     entries_.clear();
@@ -138,17 +144,29 @@ bool UrlSession::Start() {
 }
 
 void UrlSession::Next() {
-  while (++index_ < static_cast<int>(entries_.size())) {
+  while (++index_ < static_cast<int>(entries_.size()) && (testEntry_ < 0 || index_ == testEntry_)) {
     UpdateEntryError why = UpdateEntryError::None;
     const std::optional<UpdateEntry> entry = ParseUpdateEntry(entries_[index_], &why);
+    const std::string& text = entries_[index_];
+    entryUrl_ = text.substr(0, text.find_first_of(" \t"));
     if (!entry) {
       Fail(EntryName(index_) + " not sent!! " + UpdateEntryErrorText(why) + "\r\n");
+      Report(entryUrl_, false, std::string("not sent: ") + platform::text::ToUtf8(UpdateEntryErrorText(why)));
+      continue;
+    }
+    entryUrl_ = entry->url;
+    // A kind that can look sends its look; one that cannot sends nothing in
+    // a test that must only look.
+    if (lookOnly_) {
+      Fail(EntryName(index_) + " not sent: this kind of entry cannot look without changing.\r\n");
+      Report(entryUrl_, false, "not sent: no look");
       continue;
     }
     if (const auto hold = holds_.Find(index_, platform::Now().localSeconds)) {
       Fail(EntryName(index_) + " not sent: " + MaskedEntry(platform::text::ToUtf8(entry->url)) + " answered " + hold->word +
            (hold->permanent ? "; it is not sent again until the list or the URL settings change.\r\n"
                           : "; it is not sent again before " + TimeOfDay(hold->until) + ".\r\n"));
+      Report(entryUrl_, false, "held back after " + hold->word);
       continue;
     }
     kindId_ = entry->kind;
@@ -171,11 +189,14 @@ void UrlSession::Finished(UpdateKindResult result) {
     } else {
       host_.AppendLog(EntryName(index_) + " (" + UpdateKindName(kindId_) + "): " + result.text + "\r\n");
     }
+    Report(entryUrl_, true, unchanged || result.word == "nochg" ? "unchanged" : "updated");
     holds_.Release(index_);
     holds_.Note(index_, {now, unchanged ? "unchanged" : "updated", unchanged ? "" : result.note});
     return Next();
   }
   Fail(result.text + "\r\n");
+  Report(entryUrl_, false, "failed (" + platform::text::ToUtf8(result.note.empty() ? result.text : result.note) + ")");
+  if (testEntry_ >= 0) return Next();  // a test holds nothing back
   holds_.Note(index_, {now, "failed", result.note.empty() ? result.text : result.note});
   const std::string word = result.word.empty() ? "-" : result.word;
   std::int64_t until = 0;
@@ -218,9 +239,13 @@ void UrlSession::Fail(const std::string& logLine) {
   outcome_ |= RESULT_URL_FAILED;
 }
 
+void UrlSession::Report(const std::string& url, bool ok, const std::string& result) {
+  owner_.UpdateEnded({index_ + 1, SecretFreeUrl(platform::text::ToUtf8(url)), ok, result});
+}
+
 void UrlSession::End() {
   std::string error;
-  if (!holds_.Save(&error)) host_.AppendLog("URL update: " + error + "\r\n");
+  if (testEntry_ < 0 && !holds_.Save(&error)) host_.AppendLog("URL update: " + error + "\r\n");
   active_ = false;
   owner_.StepEnded(*this, outcome_, false);
 }
@@ -230,7 +255,7 @@ void UrlSession::Cancel() {
   request_ = 0;
   alive_.reset();
   if (kind_) ended_.push_back(std::move(kind_));
-  holds_.Save();
+  if (testEntry_ < 0) holds_.Save();
   active_ = false;
 }
 

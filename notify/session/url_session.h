@@ -41,6 +41,17 @@ class UrlSession : public PublishStep {
   int Outcome() const override { return outcome_; }
   const char* CancelLine() const override { return "URL update canceled!!\r\n"; }
 
+  // A test of entry index (from 0) alone: the session starts whatever
+  // "URL更新" says, sends that entry only, and neither reads nor writes the
+  // holds (a test is sent even when the entry is held back, and a refusal
+  // holds nothing back). -1: the run's session. lookOnly: the entry's kind
+  // can look without changing (notify/update/update_look.h), and must send
+  // its look instead of its update; an entry that has no look sends nothing.
+  void SetTestEntry(int index, bool lookOnly = false) {
+    testEntry_ = index;
+    lookOnly_ = lookOnly;
+  }
+
   // A request has ended; a handle that is not the session's request is ignored.
   void OnHttpDone(std::uint32_t handle);
 
@@ -51,6 +62,9 @@ class UrlSession : public PublishStep {
   void Next();
   void Finished(UpdateKindResult result);
   void Fail(const std::string& logLine);
+  // The outcome of the current entry for the run's listeners; url as the list
+  // holds it (CP932), result in UTF-8.
+  void Report(const std::string& url, bool ok, const std::string& result);
   void End();
   void DropKinds();
 
@@ -66,6 +80,9 @@ class UrlSession : public PublishStep {
   std::unique_ptr<UpdateKind> kind_;                 // the current entry's
   std::vector<std::unique_ptr<UpdateKind>> ended_;   // ended kinds, dropped from the event loop
   UpdateKindId kindId_ = UpdateKindId::Url;
+  std::string entryUrl_;   // the current entry's first field as the list holds it
+  int testEntry_ = -1;
+  bool lookOnly_ = false;
   std::uint32_t request_ = 0;
   std::shared_ptr<int> alive_;  // background work's end finds the session's entry by it
   settings::UpdateHolds holds_;

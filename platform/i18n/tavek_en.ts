@@ -1108,5 +1108,157 @@ The file is as it was. The changes of this session are not saved.</translation>
         <source>ブラウザでサインインしてください…</source>
         <translation>Sign in in the browser...</translation>
     </message>
+    <message>
+        <location filename="../../notify/history/history_recorder.cpp"/>
+        <source>ダイヤル失敗</source>
+        <translation>Dial failed</translation>
+    </message>
+    <message>
+        <location filename="../../notify/history/history_recorder.cpp"/>
+        <source>異常終了</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location filename="../../notify/run/test_run.cpp"/>
+        <source>この URL は送ると更新されます。送信しますか？
+</source>
+        <translation>Sending this URL updates it. Send it?
+</translation>
+    </message>
+    <message>
+        <location filename="../../notify/run/test_run.cpp"/>
+        <source>テスト成功</source>
+        <translation>Test passed</translation>
+    </message>
+    <message>
+        <location filename="../../notify/run/test_run.cpp"/>
+        <source>テスト失敗</source>
+        <translation>Test failed</translation>
+    </message>
+    <message>
+        <location filename="../../platform/window/file_dialog.cpp"/>
+        <source>名前を付けて保存</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <location filename="../../platform/window/file_dialog.cpp"/>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>テスト</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>表示期間</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>CSVエクスポート</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_try.cpp"/>
+        <source>転送中はテストできません。転送が終わってからもう一度押してください。</source>
+        <translation>No test while a transfer runs. Press again when it has ended.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_try.cpp"/>
+        <source>テストする項目をリストで選んでください。</source>
+        <translation>Choose the entry to test in the list.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>1日</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>1週間</source>
+        <translation>1 week</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>1か月</source>
+        <translation>1 month</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>時間</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>日</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>種類</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>IPv6アドレス</source>
+        <translation>IPv6 address</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>詳細</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>転送</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>（現在）</source>
+        <translation>(now)</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>履歴を読めません: </source>
+        <translation>The history cannot be read: </translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>履歴はまだありません。アドレスの変化と転送の結果がここに記録されます。</source>
+        <translation>No history yet. Address changes and the results of transfers are recorded here.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>この期間の記録はありません。</source>
+        <translation>Nothing recorded in this period.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source> 件</source>
+        <translation> rows</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>CSVファイル (*.csv)|*.csv||</source>
+        <translation>CSV files (*.csv)|*.csv||</translation>
+    </message>
+    <message>
+        <location filename="../../ui/history_dlg.cpp"/>
+        <source>履歴を書き出せませんでした: </source>
+        <translation>The history could not be exported: </translation>
+    </message>
 </context>
 </TS>

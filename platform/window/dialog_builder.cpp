@@ -150,6 +150,8 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
       g->setFlat(false);
       return g;
     }
+    case ControlKind::Timeline:
+      return CreateTimelineWidget(parent);
     case ControlKind::Icon: {
       auto* l = new QLabel(parent);
       const QIcon icon(QString::fromUtf8(res::IconPath(std::atoi(c.text))));
@@ -163,7 +165,7 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
 
 bool IsTabStop(const ControlTemplate& c) {
   return c.id != res::kNoId && c.kind != ControlKind::Label && c.kind != ControlKind::GroupBox &&
-         c.kind != ControlKind::Icon;
+         c.kind != ControlKind::Icon && c.kind != ControlKind::Timeline;
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ class Dialog;
 void BuildControls(Dialog& dialog, const res::DialogTemplate& tpl, QWidget* parent,
                    std::map<int, QWidget*>& controls);
 
+// The timeline control (timeline_widget.cpp).
+QWidget* CreateTimelineWidget(QWidget* parent);
+
 // Puts the focus on the first control that is a tab stop.
 void FocusFirstTabStop(const res::DialogTemplate& tpl, const std::map<int, QWidget*>& controls);
 

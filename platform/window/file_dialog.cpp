@@ -47,6 +47,12 @@ int FileDialog::DoModal() {
   dlg.setLabelText(QFileDialog::FileType, text::TrQ("ファイルの種類:"));
   dlg.setLabelText(QFileDialog::Accept, text::TrQ("開く"));
   dlg.setLabelText(QFileDialog::Reject, text::TrQ("キャンセル"));
+  if (saving_) {
+    dlg.setWindowTitle(text::TrQ("名前を付けて保存"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setLabelText(QFileDialog::Accept, text::TrQ("保存"));
+  }
   const QStringList filters = QtNameFilters(filter_);
   if (!filters.isEmpty()) dlg.setNameFilters(filters);
   // Without QDir::CaseSensitive the list matches the patterns without regard to case.

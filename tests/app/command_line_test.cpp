@@ -64,6 +64,11 @@ class Command {
       process_.waitForFinished(5000);
     }
   }
+  // Writes input on its standard input and closes it.
+  void Input(const std::string& input) {
+    process_.write(input.data(), static_cast<qint64>(input.size()));
+    process_.closeWriteChannel();
+  }
   // Its output so far.
   std::string Out() {
     out_ += process_.readAllStandardOutput().toStdString();
@@ -182,6 +187,13 @@ TEST(CommandLine, BadUsageEndsWith64AndAMessageOnStderr) {
       {{"--dir", place.work.path(), "--desktop"}, "exclude each other"},
       {{"--address", "192.0.2.1"}, "for --transfer only"},
       {{"--transfer", "start", "--address", "192.0.2.300"}, "IPv4 address"},
+      // The history and the tests of one step.
+      {{"--test", "smtp"}, "ftp, mail or url N"},
+      {{"--test", "url"}, "needs the number of an entry"},
+      {{"--test", "url", "0"}, "needs the number of an entry"},
+      {{"--since", "2027-01-01"}, "for --history only"},
+      {{"--history", "--test", "ftp"}, "exclude each other"},
+      {{"--history", "--since", "January"}, "takes a date"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = place.Run(c.args);
@@ -483,6 +495,72 @@ TEST(CommandLine, TheOneShotSpeaksTheLanguageOfItsSettings) {
   } else {
     unsetenv("LC_ALL");
   }
+}
+
+// --history prints the file's rows as CSV, from --since's date on; --test
+// tries one step with the stored settings, with the exit status of --transfer,
+// uploading and mailing nothing, and sends a plain URL only after a "y".
+TEST(CommandLine, TheHistoryAndTheTestsOfOneStep) {
+  Place place;
+  const std::string rows =
+      "2027-01-01T23:00:00+00:00,change,192.0.2.7,,192.0.2.1\r\n"
+      "2027-01-02T08:00:00+00:00,start,192.0.2.7,,\"FTP異常終了\"\r\n"
+      "2027-01-03T08:00:00+00:00,update,192.0.2.7,,\"updated: https://x/u?a=1,b=2\"\r\n";
+  tests::WriteFile(place.work.file("HISTORY.CSV"), std::string("time,event,address,address6,detail\r\n") + rows);
+  const Outcome all = place.Run({"--history"});
+  EXPECT_EQ(all.code, 0) << all.err;
+  EXPECT_EQ(all.out, "time,event,address,address6,detail\r\n" + rows.substr(0, rows.find("2027-01-02")) +
+                         "2027-01-02T08:00:00+00:00,start,192.0.2.7,,FTP異常終了\r\n" +
+                         rows.substr(rows.find("2027-01-03")));
+  const Outcome since = place.Run({"--history", "--since", "2027-01-03T00:00:00Z"});
+  EXPECT_EQ(since.out, "time,event,address,address6,detail\r\n" + rows.substr(rows.find("2027-01-03")));
+  Place empty;
+  EXPECT_EQ(empty.Run({"--history"}).out, "time,event,address,address6,detail\r\n");
+
+  tests::FtpServer ftp;
+  tests::SmtpServer smtp;
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {
+      {"ftp", FtpSettings(ftp.address()), {"--test", "ftp"}, 0},
+      {"ftp refused", FtpSettings(ftp.address(), "wrong"), {"--test", "ftp"}, 1},
+      {"mail", MailSettings(smtp.address()), {"--test", "mail"}, 0},
+      {"no server", "", {"--test", "mail"}, 6},
+  };
+  for (const Case& c : cases) {
+    Place p;
+    WriteTemplates(p.work);
+    p.Settings(c.ini);
+    const Outcome outcome = p.Run(c.args);
+    EXPECT_EQ(outcome.code, c.code) << c.name << "\n" << outcome.out << outcome.err;
+    ExpectTimedLines(outcome.out);
+    EXPECT_TRUE(Contains(outcome.out, c.code == 0 ? "Test succeeded." : c.code == 6 ? "Nothing was tested." : "Test failed."))
+        << outcome.out;
+  }
+  EXPECT_TRUE(ftp.UploadedFiles().empty());
+  EXPECT_TRUE(smtp.Mails().empty());
+
+  tests::HttpServer server({"200:nochg 192.0.2.7"});
+  Place url;
+  url.Settings("");
+  tests::WriteFile(url.work.file("UPDATE.LST"), server.base() + "/nic/update\r\n");
+  {
+    Command no({"--test", "url", "1"}, url.work.path(), url.runtime, url.config.path());
+    no.Input("n\n");
+    const Outcome outcome = no.Wait();
+    EXPECT_EQ(outcome.code, 6) << outcome.out << outcome.err;
+    EXPECT_TRUE(Contains(outcome.out, "Send it? [y/N]")) << outcome.out;
+  }
+  Command yes({"--test", "url", "1"}, url.work.path(), url.runtime, url.config.path());
+  yes.Input("y\n");
+  const Outcome sent = yes.Wait();
+  EXPECT_EQ(sent.code, 0) << sent.out << sent.err;
+  EXPECT_TRUE(Contains(sent.out, "URL test: unchanged.")) << sent.out;
+  EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ const ExpectedControl kExpectedControls[] = {
     {1052, "QPushButton", "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
     {1053, "QPushButton", "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
     {1054, "QPushButton", "詳細設定", 159, 1, 46, 12},
+    {1124, "QPushButton", "履歴", 128, 1, 29, 12},
     {1099, "QLabel", nullptr, 9, 54, 196, 9},
-    {1120, "QPushButton", "ﾛｸﾞ", 128, 1, 28, 12},
+    {1120, "QPushButton", "ﾛｸﾞ", 79, 1, 28, 12},
 };
 
 // The labels and group boxes, which have no id.

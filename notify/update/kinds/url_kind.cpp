@@ -65,6 +65,7 @@ class UrlKind : public UpdateKind {
     const std::string status = std::to_string(response.status) + " " + answer.firstLine;
     if (answer.ok) {
       result.state = UpdateKindResult::State::Updated;
+      result.word = answer.word;  // "nochg": the service held the address already
       result.text = status;
       return host_.Finish(result);
     }

@@ -1,0 +1,1 @@
+#include "notify/history/history_csv.h"
