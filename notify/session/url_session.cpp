@@ -11,6 +11,7 @@
 #include "notify/update/kinds/update_kind.h"
 #include "notify/update/update_answer.h"
 #include "notify/update/secret_free_url.h"
+#include "notify/update/update_look.h"
 #include "notify/update/update_entry.h"
 #include "notify/update/update_url.h"
 #include "notify/text/url_expand.h"
@@ -85,6 +86,7 @@ class UrlSession::KindHost : public UpdateKindHost {
   std::string UserAgent() const override { return ::UserAgent(); }
   std::string EntryName() const override { return ::EntryName(s_.index_); }
   void Log(const std::string& line) override { s_.host_.AppendLog(line + "\r\n"); }
+  bool LookOnly() const override { return s_.lookOnly_; }
   void SendHttp(platform::http::Request request) override {
     s_.request_ = platform::http::Send(request, s_.messages_.get(), WM_HTTP_DONE);
   }
@@ -157,7 +159,7 @@ void UrlSession::Next() {
     entryUrl_ = entry->url;
     // A kind that can look sends its look; one that cannot sends nothing in
     // a test that must only look.
-    if (lookOnly_) {
+    if (lookOnly_ && !CanLookWithoutChanging(*entry)) {
       Fail(EntryName(index_) + " not sent: this kind of entry cannot look without changing.\r\n");
       Report(entryUrl_, false, "not sent: no look");
       continue;
@@ -189,7 +191,8 @@ void UrlSession::Finished(UpdateKindResult result) {
     } else {
       host_.AppendLog(EntryName(index_) + " (" + UpdateKindName(kindId_) + "): " + result.text + "\r\n");
     }
-    Report(entryUrl_, true, unchanged || result.word == "nochg" ? "unchanged" : "updated");
+    Report(entryUrl_, true,
+           unchanged || result.word == "nochg" ? "unchanged" : lookOnly_ ? "would be updated" : "updated");
     holds_.Release(index_);
     holds_.Note(index_, {now, unchanged ? "unchanged" : "updated", unchanged ? "" : result.note});
     return Next();

@@ -126,6 +126,26 @@ TEST_F(CloudflareTest, AChangedRecordIsPatchedAMissingOneCreatedACurrentOneLeftA
   EXPECT_FALSE(Contains(tests::ReadFile(rig.cwd.file("UPDATE.STA")), "tok-3n7Q"));
 }
 
+// A test of an entry that only looks: the zone and the record are read, no
+// change is sent, and the log says what the change would be.
+TEST_F(CloudflareTest, ATestThatOnlyLooksReadsTheRecordAndSendsNoChange) {
+  tests::WriteFile(rig.cwd.file("UPDATE.LST"), Entry("home") + "\r\n" + Entry("same") + "\r\n");
+  for (int entry : {0, 1}) {
+    SCOPED_TRACE(entry);
+    rig.host.log.clear();
+    rig.Url().SetTestEntry(entry, true);
+    rig.Start();
+    ASSERT_TRUE(rig.WaitUntilIdle());
+    EXPECT_EQ(rig.host.Status(), "転送成功") << rig.host.log;
+    EXPECT_TRUE(Contains(rig.host.log, entry == 0 ? "home.example.com A would be changed from 192.0.2.1 to 192.0.2.7"
+                                                  : "same.example.com A already holds 192.0.2.7: unchanged"))
+        << rig.host.log;
+  }
+  for (const std::string& request : api.Requests()) EXPECT_EQ(request.rfind("GET ", 0), 0u) << request;
+  EXPECT_EQ(api.Records(), "A home.example.com 192.0.2.1 proxied\nA same.example.com 192.0.2.7 -\n");
+  rig.Url().SetTestEntry(-1);
+}
+
 TEST_F(CloudflareTest, AWrongTokenAndSuccessFalseAreReportedWithTheirCodes) {
   EXPECT_EQ(Run(Entry("home", "wrong-token")), "URL更新異常終了");
   EXPECT_TRUE(Contains(rig.host.log, "Cloudflare update failed!! home.example.com: 403 (10000 Authentication error)"))

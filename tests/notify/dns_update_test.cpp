@@ -82,6 +82,20 @@ TEST_F(DnsUpdateTest, AnUpdateLandsAndASecondRunSendsNone) {
   EXPECT_FALSE(Contains(state, bind.secret()));
 }
 
+// A test of an entry that only looks: the record is queried, no UPDATE sent.
+TEST_F(DnsUpdateTest, ATestThatOnlyLooksQueriesAndSendsNoUpdate) {
+  tests::WriteFile(rig.cwd.file("UPDATE.LST"), Entry("home.example.test") + "\r\n");
+  rig.Url().SetTestEntry(0, true);
+  rig.Start();
+  ASSERT_TRUE(rig.WaitUntilIdle());
+  rig.Url().SetTestEntry(-1);
+  EXPECT_EQ(rig.host.Status(), "転送成功") << rig.host.log;
+  EXPECT_TRUE(Contains(rig.host.log, "home.example.test A holds 192.0.2.1, set to 192.0.2.7")) << rig.host.log;
+  EXPECT_TRUE(Contains(rig.host.log, "a test sends no UPDATE")) << rig.host.log;
+  EXPECT_EQ(bind.Query("home.example.test", "A"), "192.0.2.1");
+  EXPECT_EQ(bind.UpdatesApplied(), 0);
+}
+
 TEST_F(DnsUpdateTest, ANewNameInAGivenZoneIsAdded) {
   EXPECT_EQ(Run(Entry("new", "?zone=example.test&ttl=120")), "転送成功") << rig.host.log;
   EXPECT_EQ(bind.Query("new.example.test", "A"), "192.0.2.7") << bind.Log();

@@ -96,8 +96,8 @@ class CloudflareKind : public UpdateKind {
   void NextType() {
     if (type_ == types_.size()) {
       UpdateKindResult result;
-      result.state = changed_ ? UpdateKindResult::State::Updated : UpdateKindResult::State::Unchanged;
-      result.text = changed_ ? "updated" : "unchanged";
+      result.state = changed_ || wouldChange_ ? UpdateKindResult::State::Updated : UpdateKindResult::State::Unchanged;
+      result.text = wouldChange_ ? "would be updated" : changed_ ? "updated" : "unchanged";
       return host_.Finish(result);
     }
     if (Address().empty()) {
@@ -111,6 +111,13 @@ class CloudflareKind : public UpdateKind {
   }
 
   void Request(const std::string& method, const std::string& path, const std::string& body) {
+    // A test that only looks sends no change: it says what the change would be.
+    if (method != "GET" && host_.LookOnly()) {
+      host_.Log("Cloudflare: " + name_ + " " + types_[type_] + " would be " + change_ + "; a test sends no change");
+      wouldChange_ = true;
+      ++type_;
+      return NextType();
+    }
     platform::http::Request request;
     request.method = method;
     request.url = platform::text::ToUtf8(entry_.api) + path;
@@ -179,6 +186,7 @@ class CloudflareKind : public UpdateKind {
   std::string zoneId_;
   std::string change_;
   bool changed_ = false;
+  bool wouldChange_ = false;  // a test that only looked found a change to make
 };
 
 }  // namespace

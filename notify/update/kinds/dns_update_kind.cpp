@@ -24,10 +24,12 @@ struct Work {
   int ttl = 300;
   dns::TsigKey key;
   int timeoutMs = 60000;
+  bool lookOnly = false;  // a test: the records read, no UPDATE sent
   // Out.
   std::vector<std::string> notes;  // log lines, no secret
   std::string failure;             // empty when the entry succeeded
   bool changed = false;
+  bool wouldChange = false;
 };
 
 const char* TypeName(dns::RecordType type) { return type == dns::RecordType::A ? "A" : "AAAA"; }
@@ -58,6 +60,11 @@ void Run(Work& w) {
     changes.push_back(record);
   }
   if (changes.empty()) return;
+  if (w.lookOnly) {
+    w.wouldChange = true;
+    w.notes.push_back("a test sends no UPDATE");
+    return;
+  }
   const dns::UpdateResult update = dns::SendUpdate(w.server, w.zone, w.name, changes, w.ttl, w.key, w.timeoutMs);
   if (!update.ok) {
     w.failure = "UPDATE of zone " + w.zone + " refused: " + update.error;
@@ -81,6 +88,7 @@ class DnsUpdateKind : public UpdateKind {
     work->ttl = entry_.ttl;
     work->key = {platform::text::ToUtf8(entry_.user), entry_.secret, entry_.algorithm};
     work->timeoutMs = static_cast<int>(host_.TimeoutMs());
+    work->lookOnly = host_.LookOnly();
     where_ = work->server.host + ":" + std::to_string(work->server.port);
     if (entry_.types != RecordTypes::AAAA) work->wanted.push_back({dns::RecordType::A, host_.Values().address});
     if (entry_.types != RecordTypes::A) work->wanted.push_back({dns::RecordType::AAAA, host_.Address6()});
@@ -104,8 +112,9 @@ class DnsUpdateKind : public UpdateKind {
       result.text = "RFC 2136 update failed!! " + work.name + " at " + where_ + ": " + work.failure;
       result.note = work.failure;
     } else {
-      result.state = work.changed ? UpdateKindResult::State::Updated : UpdateKindResult::State::Unchanged;
-      result.text = work.changed ? "updated" : "unchanged";
+      const bool updated = work.changed || work.wouldChange;
+      result.state = updated ? UpdateKindResult::State::Updated : UpdateKindResult::State::Unchanged;
+      result.text = work.wouldChange ? "would be updated" : work.changed ? "updated" : "unchanged";
     }
     host_.Finish(result);
   }

@@ -43,6 +43,9 @@ class UpdateKindHost {
   virtual std::string EntryName() const = 0;
   // A line for the log (CR LF added); no secret may be in it.
   virtual void Log(const std::string& line) = 0;
+  // A test that only looks: the object reads what it would change and sends no
+  // change (it ends as Updated with what it would change, or Unchanged).
+  virtual bool LookOnly() const { return false; }
   // Starts an HTTP request; its answer comes to the object's OnHttp.
   virtual void SendHttp(platform::http::Request request) = 0;
   // Runs work on a worker thread, then done on the GUI thread unless the

@@ -123,6 +123,7 @@ class UrlKind : public UpdateKind {
                 (answer.addresses.empty() ? std::string("none") : answer.addresses[0]) + ", not " +
                 (check.address.empty() ? std::string("-") : check.address));
       checking_ = false;
+      if (host_.LookOnly()) return WouldSend();
       return Send();
     }
     ++next_;
@@ -130,9 +131,24 @@ class UrlKind : public UpdateKind {
   }
 
   void CheckFailed(const std::string& why) {
-    host_.Log("URL update: the check of " + entry_.name + " failed (" + why + "); the update is sent");
     checking_ = false;
+    if (host_.LookOnly()) {
+      UpdateKindResult result;
+      result.text = "URL test: the check of " + entry_.name + " failed (" + why + "); a test sends no update";
+      result.note = "the check failed: " + why;
+      return host_.Finish(result);
+    }
+    host_.Log("URL update: the check of " + entry_.name + " failed (" + why + "); the update is sent");
     Send();
+  }
+
+  // A test that only looks: the record differs, so the update would be sent.
+  void WouldSend() {
+    host_.Log("URL update: the update would be sent; a test sends no update");
+    UpdateKindResult result;
+    result.state = UpdateKindResult::State::Updated;
+    result.text = "would be updated";
+    host_.Finish(result);
   }
 
   std::string Wanted() const {
