@@ -71,7 +71,7 @@ bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const
                        owner.PostMessage(callbackMessage, id, MouseMessage(reason));
                      });
   }
-  entry.icon->setIcon(QIcon(QString::fromUtf8(res::IconPath(iconId))));
+  entry.icon->setIcon(LoadIcon(iconId));
   entry.icon->setToolTip(text::ToQString(tip));
   entry.icon->show();
   return true;
