@@ -6,6 +6,7 @@
 
 #include "platform/window/dialog_font.h"
 #include "platform/window/resources.h"
+#include "platform/window/style_images.h"
 
 namespace platform {
 
@@ -40,6 +41,7 @@ void InitApplication() {
   // closing a dialog would otherwise end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(DialogFont("ＭＳ Ｐゴシック", 9));
+  PrimeStyleImages();
   // Qt's own texts (file dialog, standard buttons) in Japanese, like the program's.
   static QTranslator translator;
   if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -9,12 +9,15 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/dialog.h"
 #include "platform/window/resources.h"
+#include "res/dialog_template.h"
 
 namespace {
 
@@ -65,6 +68,27 @@ std::vector<bool> Shape(const QImage& grey) {
     for (int x = 0; x < grey.width(); ++x) shape.push_back(qGray(grey.pixel(x, y)) * 2 > lo + hi);
   }
   return shape;
+}
+
+// A window with the program's icons, a group box (Fusion paints its frame from
+// an image of Qt's) and check boxes, painted: no image plugin is loaded for it.
+// First in this file: saving a PNG later loads the plugins.
+const res::DialogTemplate kWindow{
+    900, "テスト", 10, "ＭＳ Ｐゴシック", 120, 80,
+    {
+        {res::kNoId, res::ControlKind::GroupBox, "枠", 4, 4, 100, 40},
+        {11, res::ControlKind::CheckBox, "ﾁｪｯｸ", 10, 14, 60, 9},
+        {res::kNoId, res::ControlKind::Icon, "128", 10, 50, 18, 20},
+    },
+    res::kAppWindow | res::kFixedSize};
+
+TEST(Icons, AWindowWithIconsAndAGroupBoxIsPaintedWithoutAnImagePlugin) {
+  platform::Dialog dlg(kWindow);
+  dlg.Create();
+  dlg.SetIcon(128);
+  dlg.ShowWindow(SW_SHOW);
+  ASSERT_FALSE(QPixmap(dlg.GetDlgItem(11).widget()->window()->grab()).isNull());
+  for (const std::string& path : MappedPluginsAndSvg()) ADD_FAILURE() << "mapped: " << path;
 }
 
 TEST(Icons, LoadAtTraySizesWithoutAnImagePluginAndResultIconsDifferByTheirMarkInGrey) {
