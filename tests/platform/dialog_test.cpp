@@ -382,4 +382,22 @@ TEST(MessageBox, ReturnsTheButtonPressed) {
   EXPECT_EQ(AfxMessageBox(Sjis("未入力項目があります。"), MB_OKCANCEL), IDOK);
 }
 
+// A message box has a fixed size: no maximise button in its flags, and a
+// maximise asked all the same (a title bar drawn by Qt itself offers one) is undone.
+TEST(MessageBox, OffersNoMaximiseAndUndoesOne) {
+  bool checked = false;
+  QTimer::singleShot(0, [&checked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowContextHelpButtonHint);
+    box->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(tests::WaitFor([box] { return !box->isMaximized(); }));
+    checked = true;
+    box->buttons().front()->click();
+  });
+  EXPECT_EQ(AfxMessageBox(Sjis("確認"), MB_OK), IDOK);
+  EXPECT_TRUE(checked);
+}
+
 }  // namespace
