@@ -239,7 +239,7 @@ void FtpSession::Upload(const std::string&) {
     // so the run reports the failure rather than a success or a time-out.
     g_ServerConn.CloseData();
     Fail();
-    host_.ShowFileError(Sjis("テンプレートファイルを開けません。\n") + name + "\n" + error);
+    host_.ShowFileError(Sjis("テンプレートファイルを開けません。\n") + platform::files::FullPath(name) + "\n" + error);
     return;
   }
   const std::size_t zero = bytes->find('\0');

@@ -219,7 +219,7 @@ void SmtpSession::NextRecipient(const std::string&) {
   const std::optional<std::string> address = settings::ReadRecipientAt(itemIndex_, &error);
   if (!address) {
     host_.AppendLog(std::string("Warning!!! Can't read ") + settings::kRecipientFile + ": no mail is sent.\r\n");
-    host_.ShowFileError(Sjis("宛先リストを開けません。\n") + settings::kRecipientFile + "\n" + error);
+    host_.ShowFileError(Sjis("宛先リストを開けません。\n") + platform::files::FullPath(settings::kRecipientFile) + "\n" + error);
     return;
   }
   if (address->empty()) {
@@ -243,7 +243,7 @@ void SmtpSession::SendMail(const std::string&) {
   std::string error;
   std::optional<std::string> bytes = platform::files::ReadAtMost(name, kTemplateReadLimit, &error);
   if (!bytes) {
-    host_.ShowFileError(Sjis("メール本文ファイルを開けません。\n") + name + "\n" + error);
+    host_.ShowFileError(Sjis("メール本文ファイルを開けません。\n") + platform::files::FullPath(name) + "\n" + error);
     return;
   }
   const std::size_t zero = bytes->find('\0');
