@@ -5,7 +5,8 @@
 # program started there in notification-area mode under an X server of the
 # host with a tray (trayer): its tray icon is drawn (more than a flat square)
 # and its window carries its icon. Prints "skip: REASON" where no chroot can
-# be made; the result line is "result: install=... tray_colours=N window_icon=...".
+# be made (exit status 77); the result line is "result: install=...
+# tray_colours=N window_icon=...", and the status 0 when all of it holds.
 #   chroot_install.sh SOURCE_DIR WORK_DIR
 set -uo pipefail
 
@@ -14,7 +15,7 @@ work=$2
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
-skip() { echo "skip: $*"; exit 0; }
+skip() { echo "skip: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "debootstrap and chroot need root"
 for tool in debootstrap chroot xvfb-run trayer xwininfo xwd xwdtopnm ppmhist xprop; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
@@ -101,13 +102,29 @@ done
 sleep 1
 colours=0
 [ -n "$win" ] && colours=$(xwd -id "$win" -silent | xwdtopnm 2>/dev/null | ppmhist -noheader 2>/dev/null | wc -l)
-main=$(xwininfo -root -tree 2>/dev/null | awk '/"TAVEK"/ { print $1; exit }')
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+# Shown in a window of its own (not hidden in the tray): the window's icon.
+printf '[Others Option]\r\nTasktray Check=0\r\n' >"$root/tmp/place/TAVEK.INI"
+chroot "$root" env -i DISPLAY="$DISPLAY" XAUTHORITY=/tmp/xauth HOME=/root XDG_RUNTIME_DIR=/tmp/run \
+  XDG_CONFIG_HOME=/tmp/config PATH=/usr/bin:/bin /usr/bin/tavek --dir /tmp/place >/dev/null 2>>"$root/tmp/stderr" &
+app=$!
 icon=no
-[ -n "$main" ] && xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL) = [0-9]" && icon=yes
+for _ in $(seq 1 50); do
+  sleep 0.2
+  main=$(xwininfo -root -tree 2>/dev/null | awk '/"TAVEK": \(/ { print $1; exit }')
+  if [ -n "$main" ] && xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "Icon ("; then
+    icon=yes
+    break
+  fi
+done
 kill "$app" "$tray" 2>/dev/null
 wait 2>/dev/null
 echo "tray_colours=$colours window_icon=$icon"
 INNER
 )
 echo "result: install=$install $result"
-cat "$root/tmp/stderr" 2>/dev/null | head -n 20
+head -n 20 "$root/tmp/stderr" 2>/dev/null
+# A tray icon that failed to load is a flat square of one or two colours.
+colours=$(echo "$result" | sed -n 's/.*tray_colours=\([0-9]*\).*/\1/p')
+[ "$install" = ok ] && [ "${colours:-0}" -ge 8 ] && echo "$result" | grep -q "window_icon=yes"
