@@ -40,6 +40,11 @@ constexpr int IDC_SOUND = 1052;
 constexpr int IDC_APP_LIST = 1053;
 constexpr int IDC_ADVANCED = 1054;          // 詳細設定
 constexpr int IDC_PUBLIC_ADDRESS = 1099;    // グローバル: the public address, when it is published
+// The file pickers (…) beside the template fields.
+constexpr int IDC_BROWSE_START_HTML = 1100;
+constexpr int IDC_BROWSE_END_HTML = 1101;
+constexpr int IDC_BROWSE_START_TEXT = 1102;
+constexpr int IDC_BROWSE_END_TEXT = 1103;
 
 // The version dialog (100).
 constexpr int IDC_VER_LIBRARY = 1035;       // the sockets library's description

@@ -63,6 +63,10 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
         return 0;
       }),
       OnCommand(IDC_ADVANCED, [this] { OnAdvancedDialog(); }),
+      OnCommand(IDC_BROWSE_START_HTML, [this] { OnBrowseTemplate(IDC_START_HTML); }),
+      OnCommand(IDC_BROWSE_END_HTML, [this] { OnBrowseTemplate(IDC_END_HTML); }),
+      OnCommand(IDC_BROWSE_START_TEXT, [this] { OnBrowseTemplate(IDC_START_TEXT); }),
+      OnCommand(IDC_BROWSE_END_TEXT, [this] { OnBrowseTemplate(IDC_END_TEXT); }),
   });
 }
 
