@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 BENCH_BUILD_DIR ?= build-bench
 BENCH_ROUNDS ?= 7
-BENCH_ONLY ?= transfer,mail900,startup,text,settings
+BENCH_ONLY ?= transfer,mail900,startup,text,settings,https
 JOBS ?= $(shell nproc)
 RUN_DIR ?=
 

@@ -18,7 +18,10 @@ the program (an older one, for a before-and-after) with this build's helpers.
   text      SjisToJis against nkf -j (20 KB, 5 MB) and template expansion
             against sed (20 KB), in CPU time with each tool's start on an
             empty file taken off, and in instructions (callgrind);
-  settings  a full settings save against one atomic write of the same bytes.
+  settings  a full settings save against one atomic write of the same bytes;
+  https     the resident's memory over many HTTPS requests (one loopback
+            server, TAVEK_TLS_CA_FILE set): RSS after 1000 requests against
+            RSS after 100, and the time a request takes.
 """
 import argparse
 import json
@@ -30,6 +33,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -366,8 +370,73 @@ def bench_settings(build, program, rounds):
     row("a full save", medians["BM_SaveAllSettings"], medians["BM_OneAtomicWrite"], "ms", "one atomic write")
 
 
+# --- HTTPS -------------------------------------------------------------------
+
+
+def https_certificates(root):
+    """A CA and, under it, a certificate for 127.0.0.1: the CA's file, the
+    certificate's and its key's."""
+    ca_key, ca, key, csr, cert = (os.path.join(root, n) for n in ("ca.key", "ca.pem", "key.pem", "req.pem",
+                                                                   "cert.pem"))
+    ext = os.path.join(root, "ext.cnf")
+    with open(ext, "w") as f:
+        f.write("basicConstraints = CA:FALSE\nsubjectAltName = IP:127.0.0.1\n")
+    quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    for k in (ca_key, key):
+        subprocess.run(["openssl", "genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", k],
+                       **quiet)
+    subprocess.run(["openssl", "req", "-x509", "-new", "-key", ca_key, "-subj", "/CN=TAVEK Bench CA", "-days", "30",
+                    "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign",
+                    "-out", ca], **quiet)
+    subprocess.run(["openssl", "req", "-new", "-key", key, "-subj", "/CN=127.0.0.1", "-out", csr], **quiet)
+    subprocess.run(["openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-CAcreateserial",
+                    "-days", "30", "-extfile", ext, "-out", cert], **quiet)
+    return ca, cert, key
+
+
+def https_round(build, env, cert, key, counts):
+    """RSS in KB after each of counts requests, and the seconds they took."""
+    server = subprocess.Popen([PYTHON, "-u", os.path.join(SUPPORT, "http_server.py"), "--tls", cert, key,
+                               *(["200:good"] * counts[-1])],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    port = int(server.stdout.readline())
+    # The server writes a line per request: read them, or its pipe fills up.
+    threading.Thread(target=server.stdout.read, daemon=True).start()
+    start = time.monotonic()
+    out = subprocess.run([os.path.join(build, "bench", "https_rss"), "https://127.0.0.1:%d/nic/update" % port,
+                          *map(str, counts)], env=env, capture_output=True, text=True, timeout=900)
+    seconds = time.monotonic() - start
+    server.wait(30)
+    if out.returncode != 0:
+        raise RuntimeError("https_rss: " + out.stderr)
+    return dict(tuple(map(int, line.split())) for line in out.stdout.splitlines()), seconds
+
+
+def bench_https(build, program, rounds):
+    header("HTTPS: the resident's memory over many requests to one loopback server")
+    root = tempfile.mkdtemp(prefix="tavek-bench-")
+    try:
+        ca, cert, key = https_certificates(root)
+        runtime = os.path.join(root, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = dict(os.environ, TAVEK_TLS_CA_FILE=ca, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+        at100, at1000, per_request = [], [], []
+        for _ in range(rounds):
+            rss, seconds = https_round(build, env, cert, key, [100, 1000])
+            at100.append(rss[100])
+            at1000.append(rss[1000])
+            per_request.append(seconds * 1000 / 1000)
+        row("RSS after 1000 requests", median(at1000) / 1024, median(at100) / 1024, "MB", "RSS after 100")
+        print("  %-44s %10.2f KB per request from the 100th to the 1000th" %
+              ("growth", (median(at1000) - median(at100)) / 900), flush=True)
+        print("  %-44s %10.2f ms (the start of the process included)" % ("a request", median(per_request)),
+              flush=True)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 BENCHES = {"transfer": bench_transfer, "mail900": bench_mail900, "startup": bench_startup, "text": bench_text,
-           "settings": bench_settings}
+           "settings": bench_settings, "https": bench_https}
 
 
 def main():

@@ -2,7 +2,10 @@
 // its end is posted to the owner window as a message; the answer (or why there
 // is none) is then taken by its handle. HTTPS follows the program's TLS rules
 // (TLS 1.2 or later, the system's trust store and TAVEK_TLS_CA_FILE, the host
-// name verified, or instead a pinned SHA-256 certificate fingerprint).
+// name verified as the mail's TLS verifies it: by the certificate's
+// subjectAltName when it has one, or instead a pinned SHA-256 certificate
+// fingerprint), checked on each request's own connection before anything of
+// the request is sent. An answer is one only when it has come whole.
 // Redirects are not followed: a 3xx is an answer like any other, with its
 // Location. Nothing here logs anything, so headers may carry credentials.
 // The requests run in the HTTP module (libtavek-http.so, Qt Network), loaded
@@ -46,7 +49,7 @@ struct Response {
   int status = 0;        // the HTTP status; 0 when no answer came
   std::string location;  // the Location header (a redirect's target), or empty
   std::string body;      // the first kBodyLimit bytes of the body
-  std::string error;     // why no answer came, in English; empty when one came
+  std::string error;     // why no (whole) answer came, in English; empty when one came
   bool timedOut = false; // no complete answer within the request's time-out
 };
 

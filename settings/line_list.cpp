@@ -33,13 +33,21 @@ std::vector<std::string_view> ListedLines(std::string_view text) {
   return lines;
 }
 
-std::optional<std::vector<std::string>> ReadLineList(const char* file, OpenMode mode, std::string* error) {
-  File f = File::Open(file, mode, error);
-  if (!f.IsOpen()) return std::nullopt;
-  const std::string text = f.Read(kLineListReadLimit);
+namespace {
+
+// The entries that a reader of text (the file's first kLineListReadLimit bytes) sees.
+std::vector<std::string> Entries(std::string_view text) {
   std::vector<std::string> entries;
   for (std::string_view line : ListedLines(text)) entries.push_back(GetField(line, '\r', 1));
   return entries;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadLineList(const char* file, OpenMode mode, std::string* error) {
+  File f = File::Open(file, mode, error);
+  if (!f.IsOpen()) return std::nullopt;
+  return Entries(f.Read(kLineListReadLimit));
 }
 
 bool AppendLine(const char* file, OpenMode mode, std::string_view entry, std::string* error) {
@@ -58,7 +66,8 @@ bool AppendLine(const char* file, OpenMode mode, std::string_view entry, std::st
   return true;
 }
 
-bool DeleteLine(const char* file, OpenMode mode, int selected, std::string* error) {
+bool DeleteLine(const char* file, OpenMode mode, int selected, std::string* error,
+                std::vector<std::string>* listed) {
   std::string text;
   {
     File f = File::Open(file, mode, error);
@@ -67,7 +76,8 @@ bool DeleteLine(const char* file, OpenMode mode, int selected, std::string* erro
   }
   // The entries are those the readers see (the first kLineListReadLimit bytes,
   // up to the first empty line); only the selected one goes. Whatever follows
-  // the list, or lies past the readers' limit, stays as it is.
+  // the list, or lies past the readers' limit, stays as it is, even where the
+  // deletion brings it within the limit: the caller is told the new list.
   const std::string_view head = std::string_view(text).substr(0, kLineListReadLimit);
   const std::vector<std::string_view> lines = ListedLines(head);
   std::string content;
@@ -90,6 +100,7 @@ bool DeleteLine(const char* file, OpenMode mode, int selected, std::string* erro
     if (error != nullptr && error->empty()) *error = std::string("cannot rewrite ") + file;
     return false;
   }
+  if (listed != nullptr) *listed = Entries(std::string_view(content).substr(0, kLineListReadLimit));
   return true;
 }
 

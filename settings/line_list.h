@@ -28,8 +28,13 @@ std::optional<std::vector<std::string>> ReadLineList(const char* file, platform:
 bool AppendLine(const char* file, platform::files::OpenMode mode, std::string_view entry, std::string* error);
 
 // Rewrites the file in one step without the listed line at index selected (-1:
-// none); the other lines stay whole (their CR included), a last one without its
-// line end gets an LF, and what follows the list stays byte for byte.
-bool DeleteLine(const char* file, platform::files::OpenMode mode, int selected, std::string* error);
+// none): only that line's bytes go (a last line without its line end gets an
+// LF); the other lines and whatever follows the list stay byte for byte, the
+// part past the readers' limit included. In a file longer than the limit the
+// deletion therefore brings bytes that lay past it into view: a line that the
+// limit cut reads longer, and lines after it may join the list. listed (when
+// given) receives the entries as every reader now sees them.
+bool DeleteLine(const char* file, platform::files::OpenMode mode, int selected, std::string* error,
+                std::vector<std::string>* listed = nullptr);
 
 }  // namespace settings

@@ -22,8 +22,8 @@ bool AppendRecipient(std::string_view address, std::string* error) {
   return AppendLine(kRecipientFile, OpenMode::ReadWriteCreate, address, error);
 }
 
-bool DeleteRecipient(int selected, std::string* error) {
-  return DeleteLine(kRecipientFile, OpenMode::ReadWriteCreate, selected, error);
+bool DeleteRecipient(int selected, std::string* error, std::vector<std::string>* listed) {
+  return DeleteLine(kRecipientFile, OpenMode::ReadWriteCreate, selected, error, listed);
 }
 
 namespace {

@@ -22,9 +22,11 @@ std::optional<std::vector<std::string>> ReadRecipientList(std::string* error = n
 // Writes address followed by CR LF at the end of the file (created when missing).
 bool AppendRecipient(std::string_view address, std::string* error = nullptr);
 
-// Rewrites the file with every listed line but the one at index selected (-1: none),
-// each line kept whole (its CR included) and followed by LF.
-bool DeleteRecipient(int selected, std::string* error = nullptr);
+// Rewrites the file without the listed line at index selected (-1: none), as
+// DeleteLine does: the other lines stay whole (their CR included), each followed
+// by LF. listed (when given) receives the addresses as every reader now sees
+// them: in a file longer than the read limit, what the deletion brought into view.
+bool DeleteRecipient(int selected, std::string* error = nullptr, std::vector<std::string>* listed = nullptr);
 
 // The address at index (from 0) for the mail session: the file is opened for
 // reading only and must exist. nullopt when it cannot be opened, or holds a

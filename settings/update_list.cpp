@@ -18,8 +18,8 @@ bool AppendUpdateEntry(std::string_view entry, std::string* error) {
   return AppendLine(kUpdateFile, OpenMode::ReadWriteCreatePrivate, entry, error);
 }
 
-bool DeleteUpdateEntry(int selected, std::string* error) {
-  return DeleteLine(kUpdateFile, OpenMode::ReadWriteCreatePrivate, selected, error);
+bool DeleteUpdateEntry(int selected, std::string* error, std::vector<std::string>* listed) {
+  return DeleteLine(kUpdateFile, OpenMode::ReadWriteCreatePrivate, selected, error, listed);
 }
 
 std::optional<std::vector<std::string>> ReadUpdateListForRun(std::string* error) {

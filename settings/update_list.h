@@ -18,7 +18,8 @@ inline constexpr const char* kUpdateFile = "UPDATE.LST";
 // by the first entry added.
 std::optional<std::vector<std::string>> ReadUpdateList(std::string* error = nullptr);
 bool AppendUpdateEntry(std::string_view entry, std::string* error = nullptr);
-bool DeleteUpdateEntry(int selected, std::string* error = nullptr);
+// listed (when given): the entries as the list now reads (settings/line_list.h).
+bool DeleteUpdateEntry(int selected, std::string* error = nullptr, std::vector<std::string>* listed = nullptr);
 
 // The entries for a run: the file is only read; a missing file is an empty
 // list; the list ends at the first empty entry (a line of CR alone included).

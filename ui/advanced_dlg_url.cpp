@@ -12,6 +12,7 @@
 #include "settings/update_list.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
+#include "ui/shown_list.h"
 
 using namespace platform;
 using platform::text::Sjis;
@@ -72,12 +73,15 @@ void CAdvancedDlg::OnDeleteUpdateEntry() {
   const int selected = list.GetCurSel();
   if (selected < 0) return;
   std::string error;
-  if (!settings::DeleteUpdateEntry(selected, &error)) {
+  std::vector<std::string> listed;
+  if (!settings::DeleteUpdateEntry(selected, &error, &listed)) {
     ReportListError(error);
     return;
   }
   settings::ClearUpdateHolds();
   list.DeleteString(selected);
+  for (std::string& entry : listed) entry = ShownEntry(entry);
+  ui::ShowEntries(list, listed);  // what the deletion brought within the read limit
 }
 
 void CAdvancedDlg::ApplyUrlOption() {

@@ -4,6 +4,7 @@
 #include "settings/recipient_list.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
+#include "ui/shown_list.h"
 
 namespace {
 
@@ -45,9 +46,11 @@ void CMainDlg::OnDeleteRecipient() {
   platform::Control list = GetDlgItem(IDC_RECIPIENT_LIST);
   const int selected = list.GetCurSel();
   std::string error;
-  if (!settings::DeleteRecipient(selected, &error)) {
+  std::vector<std::string> listed;
+  if (!settings::DeleteRecipient(selected, &error, &listed)) {
     ReportListError(error);
     return;
   }
   list.DeleteString(selected);
+  ui::ShowEntries(list, listed);  // what the deletion brought within the read limit
 }

@@ -27,6 +27,10 @@ struct HttpModule {
   void (*cancel)(std::uint32_t handle);
   // HttpGetText (platform/http_text.h), on the calling worker thread.
   HttpText (*getText)(const std::string& url, int timeoutMs, std::size_t maxBytes);
+  // How many times the one TLS configuration of both clients has been built in
+  // this process: by the first HTTPS request, and again only when its input
+  // (TAVEK_TLS_CA_FILE) has changed.
+  unsigned (*tlsConfigurationBuilds)();
 };
 
 // The module, loaded on the first call (from any thread); nullptr when it is

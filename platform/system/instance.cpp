@@ -39,17 +39,7 @@ namespace {
 // The user's state directory: $XDG_STATE_HOME when it is an absolute path,
 // else ~/.local/state ($HOME, else the password database); empty when there is
 // no home.
-std::string StateHome() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* pw = ::getpwuid(::geteuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] == '\0') return {};
-  return std::string(home) + "/.local/state";
-}
+std::string StateHome() { return posix_io::XdgHome("XDG_STATE_HOME", ".local/state"); }
 
 // The directory of the lock and the socket: always one of this user's own that
 // nobody else may enter, never a shared one such as /tmp, where another user

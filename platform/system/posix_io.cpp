@@ -81,8 +81,8 @@ std::string ErrorText(int errnum) {
   return text::FromUtf8(std::strerror(errnum));
 }
 
-std::string ConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+std::string XdgHome(const char* variable, const char* underHome) {
+  const char* xdg = std::getenv(variable);
   if (xdg != nullptr && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
@@ -90,8 +90,10 @@ std::string ConfigHome() {
     home = pw != nullptr ? pw->pw_dir : nullptr;
   }
   if (home == nullptr || home[0] == '\0') return {};
-  return std::string(home) + "/.config";
+  return std::string(home) + "/" + underHome;
 }
+
+std::string ConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }
 
 int MakeDirectories(const std::string& dir, std::string* failed) {
   for (std::size_t pos = 1; pos <= dir.size(); ++pos) {

@@ -28,9 +28,11 @@ bool WriteAll(int fd, std::string_view data);
 int OpenRegular(const std::string& path, int flags, unsigned mode, bool* notRegular,
                 struct stat* status = nullptr);
 
-// The configuration home: $XDG_CONFIG_HOME when it is an absolute path (the
-// base directory rules ignore a relative one), else ~/.config ($HOME, else the
-// password database); empty when there is no home.
+// A base directory of the user's: the variable's value when it is an absolute
+// path (the base directory rules ignore a relative one), else underHome below
+// the home ($HOME, else the password database); empty when there is no home.
+std::string XdgHome(const char* variable, const char* underHome);
+// $XDG_CONFIG_HOME, else ~/.config.
 std::string ConfigHome();
 
 // Creates dir and every missing directory above it with mode 0700 (what the

@@ -50,27 +50,44 @@ TEST(ConsoleHost, TheExitStatusOfEachResult) {
   for (const Case& c : cases) EXPECT_EQ(ExitForResult(c.flags), c.exit) << c.flags;
 }
 
+// A run of the command line's host: its printed lines and its end, the
+// time-out routed as the command's window does.
+struct ConsoleRun {
+  ConsoleRun() {
+    host.SetTimerWindow(&window, tests::SessionWindow::kTimeoutTimer);
+    window.run = &run;
+  }
+  ~ConsoleRun() {
+    window.run = nullptr;
+    run.Abandon();
+  }
+  // Runs a start notification with settings until its end.
+  bool Run(const MainSettings& settings, int timeoutMs = 30000) {
+    run.BeginRun(1);
+    run.RunTransfer(settings);
+    return tests::WaitFor([this] { return host.Ended(); }, timeoutMs);
+  }
+
+  std::vector<std::string> lines;
+  ConsoleHost host{[this](const std::string& line) { lines.push_back(line); }};
+  tests::SessionWindow window;
+  TransferRun run{host};
+};
+
 // A one-shot run with URL updates alone whose server refuses: exit status 9,
 // the refusal and the result word among the lines.
 TEST(ConsoleHost, AFailedUrlUpdateEndsWithItsStatus) {
   tests::CurrentDirectory cwd;
   tests::HttpServer server({"401:badauth"});
   tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update?myip=%IPADDRESS%\r\n");
-  std::vector<std::string> lines;
-  ConsoleHost host([&lines](const std::string& line) { lines.push_back(line); });
-  tests::SessionWindow window;
-  host.SetTimerWindow(&window, tests::SessionWindow::kTimeoutTimer);
+  ConsoleRun c;
   MainSettings settings;
   settings.m_bUrl = 1;
   settings.m_strAddress = "192.0.2.7";
-  TransferRun run(host);
-  window.run = &run;
-  run.BeginRun(1);
-  run.RunTransfer(settings);
-  ASSERT_TRUE(tests::WaitFor([&host] { return host.Ended(); }, 20000));
-  EXPECT_EQ(host.Exit(), EXIT_URL_FAILED);
+  ASSERT_TRUE(c.Run(settings, 20000));
+  EXPECT_EQ(c.host.Exit(), EXIT_URL_FAILED);
   std::string all;
-  for (const std::string& line : lines) all += line + "\n";
+  for (const std::string& line : c.lines) all += line + "\n";
   EXPECT_NE(all.find("(401 badauth)"), std::string::npos) << all;
   EXPECT_NE(all.find("URL更新異常終了"), std::string::npos) << all;
 }
@@ -80,10 +97,7 @@ TEST(ConsoleHost, AFailedUrlUpdateEndsWithItsStatus) {
 // the log's lines printed with their time.
 TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
   tests::CurrentDirectory cwd;
-  std::vector<std::string> lines;
-  ConsoleHost host([&lines](const std::string& line) { lines.push_back(line); });
-  tests::SessionWindow window;
-  host.SetTimerWindow(&window, tests::SessionWindow::kTimeoutTimer);
+  ConsoleRun c;
   MainSettings settings;
   char name[80] = {};
   platform::gethostname(name, sizeof name);
@@ -93,26 +107,20 @@ TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
   settings.m_strStartHtml = "a.html";
   settings.m_strStartText = "mail.txt";
   settings.m_strAddress = "192.0.2.7";
-  TransferRun run(host);
-  window.run = &run;
   tests::FakeAdapters broken{tests::FakeAdapters::Unreadable{}};
-  run.BeginRun(1);
-  run.RunTransfer(settings);
-  ASSERT_TRUE(tests::WaitFor([&] { return host.Ended(); }));
-  window.run = nullptr;
-  run.Abandon();
-  EXPECT_EQ(host.Exit(), EXIT_SERVER_NOT_FOUND);
-  ASSERT_FALSE(lines.empty());
-  for (const std::string& line : lines) {
+  ASSERT_TRUE(c.Run(settings));
+  EXPECT_EQ(c.host.Exit(), EXIT_SERVER_NOT_FOUND);
+  ASSERT_FALSE(c.lines.empty());
+  for (const std::string& line : c.lines) {
     ASSERT_GE(line.size(), 9u) << line;
     EXPECT_EQ(line[2], ':');
     EXPECT_EQ(line[5], ':');
     EXPECT_EQ(line[8], ' ');
   }
   bool warned = false;
-  for (const std::string& line : lines) warned = warned || line.substr(9) == "Warning!!! Can't find FTP sever.";
+  for (const std::string& line : c.lines) warned = warned || line.substr(9) == "Warning!!! Can't find FTP sever.";
   EXPECT_TRUE(warned);
-  EXPECT_EQ(lines.back().substr(9), "ｻｰﾊﾞｱﾄﾞﾚｽ不正");
+  EXPECT_EQ(c.lines.back().substr(9), "ｻｰﾊﾞｱﾄﾞﾚｽ不正");
 }
 
 // The public address chosen and no method finds it: nothing was sent, exit
@@ -120,10 +128,7 @@ TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
 TEST(ConsoleHost, APublicAddressThatIsNotFoundEndsAsNothingSent) {
   tests::CurrentDirectory cwd;
   tests::HttpServer server({"503:busy"});
-  std::vector<std::string> lines;
-  ConsoleHost host([&lines](const std::string& line) { lines.push_back(line); });
-  tests::SessionWindow window;
-  host.SetTimerWindow(&window, tests::SessionWindow::kTimeoutTimer);
+  ConsoleRun c;
   MainSettings settings;
   settings.m_bUrl = 1;
   settings.m_nAddressSource = 1;
@@ -131,13 +136,8 @@ TEST(ConsoleHost, APublicAddressThatIsNotFoundEndsAsNothingSent) {
   settings.m_strEchoUrl = server.base() + "/ip";
   settings.m_strAddress = "192.0.2.7";
   tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update?myip=%IPADDRESS%\r\n");
-  TransferRun run(host);
-  window.run = &run;
-  run.BeginRun(1);
-  run.RunTransfer(settings);
-  ASSERT_TRUE(tests::WaitFor([&host] { return host.Ended(); }, 20000));
-  window.run = nullptr;
-  EXPECT_EQ(host.Exit(), EXIT_NOTHING_SENT);
+  ASSERT_TRUE(c.Run(settings, 20000));
+  EXPECT_EQ(c.host.Exit(), EXIT_NOTHING_SENT);
   EXPECT_EQ(server.Requests().size(), 1u) << "the echo only; no update went out";
 }
 

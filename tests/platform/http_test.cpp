@@ -1,8 +1,9 @@
 // HTTP(S) requests against a real server on loopback (tests/support/http_server.py)
 // with the certificates of the test CA: what goes out, the answer and its end
-// posted to the owner window, the TLS rules (trusted CA, unknown issuer, a
-// pinned fingerprint), the time-out of a stalled server and a redirect that is
-// not followed.
+// posted to the owner window, the TLS rules (trusted CA, unknown issuer, the
+// name by the subjectAltName alone, a pinned fingerprint), an answer that
+// counts only when it has come whole, the time-out of a stalled server, a
+// redirect that is not followed, and the TLS configuration built once.
 #include "platform/http.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/http_module.h"
+#include "platform/http_text.h"
 #include "platform/window.h"
 #include "support/http_server.h"
+#include "support/temp_dir.h"
 #include "support/test_ca.h"
 
 namespace {
@@ -115,6 +119,9 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
       {"trusted CA", ca.localhost(), true, "", true, ""},
       {"unknown issuer", ca.localhost(), false, "", false, "TLS: "},
       {"name not in the certificate", ca.otherName(), true, "", false, "certificate is not for 127.0.0.1"},
+      // Qt alone takes the common name although subjectAltName names others.
+      {"common name only", ca.commonNameOnly(), true, "", false, "certificate is not for 127.0.0.1"},
+      {"common name only, pinned", ca.commonNameOnly(), false, ca.commonNameOnly().sha256, true, ""},
       {"expired", ca.expired(), true, "", false, "expired"},
       {"self-signed, pinned", ca.selfSigned(), false, ca.selfSigned().sha256, true, ""},
       {"trusted but another pin", ca.localhost(), true, wrongPin, false, "pinned fingerprint"},
@@ -126,6 +133,7 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
     if (c.trustCa) trust.emplace(ca);
     HttpServer server({"200:good"}, c.cert.cert, c.cert.key);
     Request request = Get(server.base() + "/nic/update");
+    request.headers = {{"Authorization", "Basic dXNlcjpwYXNz"}};
     request.pinnedSha256 = c.pin;
     const Response response = Exchange(request);
     if (c.answers) {
@@ -136,8 +144,100 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
     } else {
       EXPECT_EQ(response.status, 0);
       EXPECT_NE(response.error.find(c.errorPart), std::string::npos) << response.error;
+      EXPECT_EQ(server.Requests().size(), 0u) << "nothing sent, the credentials least of all";
     }
   }
+}
+
+// A connection is not kept for the next request: each one's handshake is
+// checked by its own rules before it sends anything. Here the pinned request's
+// connection (its chain unchecked) would otherwise carry an unpinned request.
+TEST(HttpTest, EachRequestHasAHandshakeOfItsOwn) {
+  const TestCa& ca = TestCa::Shared();
+  HttpServer server({"200:pinned", "200:unpinned"}, ca.selfSigned().cert, ca.selfSigned().key, true);
+  Request pinned = Get(server.base() + "/");
+  pinned.pinnedSha256 = ca.selfSigned().sha256;
+  EXPECT_EQ(Exchange(pinned).body, "pinned");
+  const Response unpinned = Exchange(Get(server.base() + "/"));
+  EXPECT_EQ(unpinned.status, 0);
+  EXPECT_NE(unpinned.error.find("certificate issuer is unknown"), std::string::npos) << unpinned.error;
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(HttpTest, TheAddressEchoChecksTheNameByTheSubjectAltNameAlone) {
+  const TestCa& ca = TestCa::Shared();
+  tests::TrustedCa trust(ca);
+  {
+    HttpServer server({"200:192.0.2.7"}, ca.localhost().cert, ca.localhost().key);
+    const platform::HttpText text = platform::HttpGetText(server.base() + "/", 10000, 100);
+    EXPECT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(text.body, "192.0.2.7");
+  }
+  HttpServer server({"200:192.0.2.7"}, ca.commonNameOnly().cert, ca.commonNameOnly().key);
+  const platform::HttpText text = platform::HttpGetText(server.base() + "/", 10000, 100);
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.error, "certificate is not for 127.0.0.1");
+  EXPECT_EQ(server.Requests().size(), 0u);
+}
+
+// Whatever its status, an answer whose transfer broke off is no answer: the
+// request fails with the reason.
+TEST(HttpTest, AnAnswerCountsOnlyWhenItCameWhole) {
+  const std::string chunked = "raw:HTTP/1.1 200 OK\\r\\nTransfer-Encoding: chunked\\r\\nConnection: close\\r\\n\\r\\n";
+  struct Case {
+    const char* name;
+    std::string answer;
+    int status;  // 0: fails
+    const char* errorOrBody;
+  };
+  const Case cases[] = {
+      {"whole chunked body", chunked + "4\\r\\ngood\\r\\n0\\r\\n\\r\\n", 200, "good"},
+      {"huge chunk cut off", "rawpad:65536:" + chunked.substr(4) + "1000000\\r\\n", 0,
+       "the answer was cut short: the server closed the connection"},
+      {"shorter than its length", "raw:HTTP/1.1 200 OK\\r\\nContent-Length: 100\\r\\n\\r\\ngood", 0,
+       "the answer was cut short: the server closed the connection"},
+      {"a failure status cut short", "raw:HTTP/1.1 500 Oops\\r\\nContent-Length: 100\\r\\n\\r\\nfail", 0,
+       "the answer was cut short: the server closed the connection"},
+      {"a failure status whole", "raw:HTTP/1.1 404 Gone\\r\\nContent-Length: 4\\r\\n\\r\\nnone", 404, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpServer server({c.answer});
+    const Response response = Exchange(Get(server.base() + "/nic/update"));
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(c.status == 0 ? response.error : response.body, c.errorOrBody);
+    if (c.status == 0) {
+      EXPECT_EQ(response.body, "");
+    }
+  }
+
+  // The address echo's answer as well.
+  HttpServer server({"raw:HTTP/1.1 200 OK\\r\\nContent-Length: 100\\r\\n\\r\\n192.0.2.7"});
+  const platform::HttpText text = platform::HttpGetText(server.base() + "/", 10000, 1000);
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.error, "the answer broke off: the server closed the connection");
+}
+
+// One configuration for every request of either client, built again only when
+// its input changes (reading the system's CAs costs far more than a request).
+TEST(HttpTest, TheTlsConfigurationIsBuiltOnceForItsInput) {
+  const TestCa& ca = TestCa::Shared();
+  tests::TrustedCa trust(ca);
+  const platform::http::HttpModule* module = platform::http::TheHttpModule();
+  ASSERT_NE(module, nullptr);
+  HttpServer server({"200:one", "200:two", "200:three", "200:four"}, ca.localhost().cert, ca.localhost().key);
+  EXPECT_EQ(Exchange(Get(server.base() + "/")).body, "one");
+  const unsigned builds = module->tlsConfigurationBuilds();
+  EXPECT_EQ(Exchange(Get(server.base() + "/")).body, "two");
+  EXPECT_EQ(platform::HttpGetText(server.base() + "/", 10000, 100).body, "three");
+  EXPECT_EQ(module->tlsConfigurationBuilds(), builds);
+
+  tests::TempDir dir;
+  const std::string copy = dir.file("ca.pem");
+  tests::WriteFile(copy, tests::ReadFile(ca.caFile()));
+  setenv("TAVEK_TLS_CA_FILE", copy.c_str(), 1);  // TrustedCa puts the one before back
+  EXPECT_EQ(Exchange(Get(server.base() + "/")).body, "four");
+  EXPECT_EQ(module->tlsConfigurationBuilds(), builds + 1);
 }
 
 TEST(HttpTest, AMalformedUrlOrAClosedPortEndsWithItsReason) {

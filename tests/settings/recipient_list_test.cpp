@@ -89,9 +89,23 @@ TEST_F(RecipientListTest, OnlyTheFirst20480BytesCount) {
   EXPECT_EQ(ReadRecipientAt(1150), "");
 
   // A deletion takes out its line alone: the lines past the readers' limit
-  // stay, the one that the limit cuts included.
-  ASSERT_TRUE(DeleteRecipient(0));
+  // stay, the one that the limit cuts included. They come 18 bytes further
+  // into view, which the list handed back says, as every reader now sees it.
+  Lines listed;
+  ASSERT_TRUE(DeleteRecipient(0, nullptr, &listed));
   EXPECT_EQ(Contents(), LongList().substr(18));
+  ASSERT_EQ(listed.size(), 1138u);
+  EXPECT_EQ(listed[0], "u0001@example.jp");
+  EXPECT_EQ(listed[1136], "u1137@example.jp");
+  EXPECT_EQ(listed[1137], "u1138@example.");
+  EXPECT_EQ(List(), listed);
+  EXPECT_EQ(ReadRecipientAt(1137), "u1138@example.");
+
+  // Deleting the cut line takes all of it, the part past the limit included.
+  ASSERT_TRUE(DeleteRecipient(1137, nullptr, &listed));
+  EXPECT_EQ(Contents(), LongList().substr(18, 1137 * 18) + LongList().substr(1139 * 18));
+  EXPECT_EQ(listed.back(), "u1139@example.");
+  EXPECT_EQ(List(), listed);
 }
 
 TEST_F(RecipientListTest, AppendWritesAtTheEnd) {

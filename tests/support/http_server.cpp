@@ -8,17 +8,19 @@ namespace tests {
 namespace {
 
 std::vector<std::string> Arguments(const std::vector<std::string>& answers, const std::string& cert,
-                                   const std::string& key) {
+                                   const std::string& key, bool keepAlive) {
   std::vector<std::string> args;
-  if (!cert.empty()) args = {"--tls", cert, key};
+  if (keepAlive) args.push_back("--keep-alive");
+  if (!cert.empty()) args.insert(args.end(), {"--tls", cert, key});
   args.insert(args.end(), answers.begin(), answers.end());
   return args;
 }
 
 }  // namespace
 
-HttpServer::HttpServer(const std::vector<std::string>& answers, const std::string& cert, const std::string& key)
-    : ServerProcess("http_server.py", Arguments(answers, cert, key)),
+HttpServer::HttpServer(const std::vector<std::string>& answers, const std::string& cert, const std::string& key,
+                       bool keepAlive)
+    : ServerProcess("http_server.py", Arguments(answers, cert, key, keepAlive)),
       base_((cert.empty() ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(port())) {}
 
 std::vector<RecordedRequest> HttpServer::Requests(int timeoutMs) {

@@ -19,10 +19,11 @@ struct RecordedRequest {
 
 class HttpServer : public ServerProcess {
  public:
-  // answers: "200:good 192.0.2.7", "stall", "redirect:https://...". With cert
-  // and key the server speaks HTTPS.
+  // answers: "200:good 192.0.2.7", "stall", "redirect:https://...", "raw:..."
+  // (http_server.py says how). With cert and key the server speaks HTTPS; with
+  // keepAlive a connection may carry several requests.
   explicit HttpServer(const std::vector<std::string>& answers, const std::string& cert = "",
-                      const std::string& key = "");
+                      const std::string& key = "", bool keepAlive = false);
 
   // "http://127.0.0.1:port" or "https://127.0.0.1:port".
   std::string base() const { return base_; }

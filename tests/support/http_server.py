@@ -1,12 +1,17 @@
 """An HTTP or HTTPS server on an ephemeral loopback port that records the
 requests it gets and answers them as the test says, in order.
 
-  http_server.py [--tls CERT KEY] ANSWER...
+  http_server.py [--keep-alive] [--tls CERT KEY] ANSWER...
 
 ANSWER is STATUS:BODY (the body as text/plain), "stall" (no answer for 5 s,
-then the connection is closed) or "redirect:LOCATION" (302). Prints its port on
+then the connection is closed), "redirect:LOCATION" (302), "raw:BYTES" (BYTES,
+with Python's backslash escapes, as the whole answer, and 0.3 s later the
+connection is closed, so that the close comes on its own) or "rawpad:N:BYTES"
+(the same with N bytes "x" after BYTES). Prints its port on
 the first line, then one JSON line per request: method, path, headers (names in
-lower case) and body. Exits after the last answer.
+lower case) and body. Each connection takes one request and is closed, or with
+--keep-alive as many as the client sends on it (until 5 s without one). Exits
+after as many connections as there are answers.
 """
 import json
 import ssl
@@ -15,6 +20,9 @@ import time
 from http.server import BaseHTTPRequestHandler, HTTPServer
 
 args = sys.argv[1:]
+keep_alive = bool(args) and args[0] == "--keep-alive"
+if keep_alive:
+    args = args[1:]
 context = None
 if args and args[0] == "--tls":
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -25,6 +33,7 @@ answers = list(args)
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    timeout = 5
 
     def log_message(self, *_):
         pass
@@ -36,10 +45,21 @@ class Handler(BaseHTTPRequestHandler):
                           "headers": {k.lower(): v for k, v in self.headers.items()},
                           "body": body}), flush=True)
         answer = answers.pop(0) if answers else "500:no answer left"
-        # One request per connection: the server ends after its last answer.
-        self.close_connection = True
+        # One request per connection unless kept alive.
+        self.close_connection = not keep_alive
         if answer == "stall":
             time.sleep(5)
+            return
+        if answer.startswith("raw:") or answer.startswith("rawpad:"):
+            pad = 0
+            if answer.startswith("rawpad:"):
+                count, _, answer = answer[len("rawpad:"):].partition(":")
+                pad = int(count)
+            else:
+                answer = answer[len("raw:"):]
+            self.wfile.write(answer.encode("latin-1").decode("unicode_escape").encode("latin-1") + b"x" * pad)
+            self.wfile.flush()
+            time.sleep(0.3)
             return
         if answer.startswith("redirect:"):
             self.send_response(302)
@@ -53,7 +73,8 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(int(status))
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(data)))
-        self.send_header("Connection", "close")
+        if not keep_alive:
+            self.send_header("Connection", "close")
         self.end_headers()
         self.wfile.write(data)
 

@@ -120,6 +120,7 @@ TestCa::TestCa() {
   };
   localhost_ = issue("localhost", "localhost", "localhost_ext", {"-days", "3650"});
   otherName_ = issue("other", "other.example", "other_ext", {"-days", "3650"});
+  commonNameOnly_ = issue("common-name", "localhost/CN=127.0.0.1", "other_ext", {"-days", "3650"});
   expired_ = issue("expired", "localhost", "localhost_ext", {"-startdate", "20200101000000Z", "-enddate",
                                                              "20200201000000Z"});
 

@@ -27,6 +27,7 @@ struct DeleteCase {
 
 TEST(MainDlgRecipients, DeleteRewritesTheFile) {
   const std::string big = std::string(20470, 'x');
+  const std::string upToLimit = std::string(20473, 'x');  // after "a@x\r\n", its line ends at the limit
   const std::vector<DeleteCase> cases = {
       {"second of three", "a@x\r\nb@x\r\nc@x\r\n", 1, {"a@x", "b@x", "c@x"}, "a@x\r\nc@x\r\n", {"a@x", "c@x"}},
       {"LF lines", "a@x\nb@x\n", 0, {"a@x", "b@x"}, "b@x\n", {"b@x"}},
@@ -35,8 +36,12 @@ TEST(MainDlgRecipients, DeleteRewritesTheFile) {
       {"empty second line", "a@x\r\n\nb@x\r\n", 0, {"a@x"}, "\nb@x\r\n", {}},
       {"no selection rewrites all", "a@x\r\nb@x", -1, {"a@x", "b@x"}, "a@x\r\nb@x\n", {"a@x", "b@x"}},
       {"last line without line end", "a@x\r\nb@x", 0, {"a@x", "b@x"}, "b@x\n", {"b@x"}},
+      // The deletion brings 5 more bytes within the limit: the list shows them
+      // as the mail session will read them.
       {"past the 20480-byte limit: a cut line shows its first part and stays whole",
-       "a@x\r\n" + big + "\r\nkept@x\r\n", 0, {"a@x", big, "kep"}, big + "\r\nkept@x\r\n", {big, "kep"}},
+       "a@x\r\n" + big + "\r\nkept@x\r\n", 0, {"a@x", big, "kep"}, big + "\r\nkept@x\r\n", {big, "kept@x"}},
+      {"past the limit: a line beyond it comes into view", "a@x\r\n" + upToLimit + "\r\nnext@x\r\n", 1,
+       {"a@x", upToLimit}, "a@x\r\nnext@x\r\n", {"a@x", "next@x"}},
   };
   for (const DeleteCase& c : cases) {
     tests::CurrentDirectory cwd;

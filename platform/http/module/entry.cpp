@@ -1,6 +1,7 @@
 // The HTTP module's entry point: its interface table.
 #include "platform/http/http_module.h"
 #include "platform/http/module/clients.h"
+#include "platform/http/module/qt_tls.h"
 #include "platform/system/module_loader.h"
 
 namespace {
@@ -10,6 +11,7 @@ const platform::http::HttpModule kHttpModule{
     &platform::http::qt::TakeResponse,
     &platform::http::qt::Cancel,
     &platform::http::qt::GetText,
+    &platform::http::qt::TlsConfigurationBuilds,
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "platform/http/module/clients.h"
 #include "platform/http/module/qt_tls.h"
+#include "platform/http/module/reply_end.h"
+#include "platform/tls/certificate_text.h"
 
 namespace platform::http::qt {
 namespace {
@@ -23,6 +25,7 @@ std::string NetworkProblem(QNetworkReply::NetworkError e) {
     case QNetworkReply::SslHandshakeFailedError: return "TLS handshake failed";
     case QNetworkReply::TooManyRedirectsError: return "too many redirects";
     case QNetworkReply::InsecureRedirectError: return "redirected from https to http";
+    case QNetworkReply::ProtocolFailure: return "malformed answer";
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError: return "no network";
     default: return "network error " + std::to_string(static_cast<int>(e));
@@ -43,8 +46,11 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
   QNetworkRequest request(target);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setMaximumRedirectsAllowed(3);
+  // HTTP/1.1 only, as platform/http/module/http_client.cpp says why.
+  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   request.setSslConfiguration(TlsConfiguration());
   request.setRawHeader("Accept", "text/plain");
+  request.setRawHeader("Accept-Encoding", "identity");  // reply_end.h says why
   QNetworkReply* reply = manager.get(request);
 
   QEventLoop loop;
@@ -56,6 +62,18 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
   QObject::connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
     if (!errors.isEmpty() && certificate.empty()) {
       certificate = CertificateProblem(errors.first(), target.host().toStdString());
+    }
+  });
+  // The name by the OpenSSL channel's rule, before the request goes out; a
+  // redirect's target against its own host.
+  QString host = target.host();
+  QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
+    if (!to.host().isEmpty()) host = to.host();
+  });
+  QObject::connect(reply, &QNetworkReply::encrypted, &loop, [&] {
+    if (certificate.empty() && !PeerIsFor(reply, host)) {
+      certificate = tls::certificate_text::NotFor(host.toStdString());
+      reply->abort();
     }
   });
   QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
@@ -79,13 +97,17 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
     result.error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
   } else if (!certificate.empty()) {
     result.error = certificate;
-  } else if (reply->error() != QNetworkReply::NoError && status == 0) {
-    result.error = NetworkProblem(reply->error());
+  } else if (TransferFailed(reply)) {
+    // An answer counts only once it has come whole.
+    const std::string problem = NetworkProblem(reply->error());
+    result.error = status == 0 ? problem : "the answer broke off: " + problem;
   } else if (status != 200) {
     result.error = "HTTP status " + std::to_string(status);
   } else {
     const QByteArray body = reply->readAll();
-    if (static_cast<std::size_t>(body.size()) > maxBytes) {
+    if (ShorterThanItsLength(reply, body.size())) {
+      result.error = "the answer broke off: the server closed the connection";
+    } else if (static_cast<std::size_t>(body.size()) > maxBytes) {
       result.error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
     } else {
       result.ok = true;
