@@ -142,7 +142,7 @@ const DialogTemplate kAppEntryDialog{
 const DialogTemplate kAdvancedDialog{
     // Two columns: mail, URL updates and start on the left; FTP and the
     // published address on the right.
-    151, "詳細設定", 10, kDialogFont, 421, 284,
+    151, "詳細設定", 10, kDialogFont, 421, 310,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
@@ -187,8 +187,13 @@ const DialogTemplate kAdvancedDialog{
         {1101, K::Edit, "", 334, 224, 30, 12},
         {kNoId, K::Label, "分", 368, 226, 20, 8},
         {kNoId, K::Label, "（新しいアドレスが 30 秒続けば通知）", 222, 243, 184, 8},
-        {1, K::DefaultButton, "OK", 320, 266, 44, 12},
-        {2, K::Button, "キャンセル", 370, 266, 44, 12},
+        // The certificate authorities that every TLS connection trusts too.
+        {kNoId, K::GroupBox, "TLS", 7, 264, 407, 26},
+        {kNoId, K::Label, "信頼する認証局 (CA File)", 15, 277, 88, 8},
+        {1120, K::Edit, "", 105, 275, 279, 12},
+        {1121, K::Button, "…", 388, 275, 18, 12},
+        {1, K::DefaultButton, "OK", 320, 294, 44, 12},
+        {2, K::Button, "キャンセル", 370, 294, 44, 12},
     }};
 
 }  // namespace

@@ -37,6 +37,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_bFtpPassive(settings.m_bFtpPassive),
       m_nFtpSecurity(settings.m_nFtpSecurity),
       m_strFtpCertificate(settings.m_strFtpCertificate),
+      m_strCaFile(settings.m_strCaFile),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
@@ -45,6 +46,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       OnCommand(IDC_ADV_URL_DELETE, [this] { OnDeleteUpdateEntry(); }),
       OnCommand(IDC_ADV_CHANGE_CHECK, [this] { OnChangeCheck(); }),
       OnCommandCode(IDC_ADV_ADDRESS_SOURCE, CBN_SELCHANGE, [this] { OnAddressSourceChange(); }),
+      OnCommand(IDC_ADV_CA_BROWSE, [this] { OnBrowseCaFile(); }),
   });
 }
 
@@ -62,6 +64,7 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_CBIndex(dx, IDC_ADV_ADDRESS_SOURCE, m_nAddressSource);
   ExchangeAddressGroup(dx);
   ExchangeFtpGroup(dx);
+  DDX_Text(dx, IDC_ADV_CA_FILE, m_strCaFile);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
@@ -101,6 +104,7 @@ void CAdvancedDlg::OnOK() {
   if (!ChangeGroupValid()) return;
   if (!CheckAddressGroup()) return;
   if (!CheckFtpGroup()) return;
+  if (!CheckTlsGroup()) return;
   if (!ApplyLoginStart()) return;
   ApplyChangeGroup();
   m_settings.m_nMailSecurity = m_nMailSecurity;
@@ -112,6 +116,7 @@ void CAdvancedDlg::OnOK() {
   ApplyUrlOption();
   ApplyAddressGroup();
   ApplyFtpGroup();
+  ApplyTlsGroup();
   EndDialog(IDOK);
 }
 

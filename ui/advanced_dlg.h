@@ -52,6 +52,7 @@ class CAdvancedDlg : public platform::Dialog {
   int m_bFtpPassive;                 // check box 1080
   int m_nFtpSecurity;                // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
   std::string m_strFtpCertificate;   // edit 1082
+  std::string m_strCaFile;           // edit 1120 (ui/advanced_dlg_tls.cpp)
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -88,5 +89,10 @@ class CAdvancedDlg : public platform::Dialog {
   void ExchangeFtpGroup(platform::DataExchange& dx);
   bool CheckFtpGroup();
   void ApplyFtpGroup();
+  // The TLS group: the CA file, its picker, OK's check (the file must be
+  // readable; false after telling what is wrong) and the value put back.
+  void OnBrowseCaFile();
+  bool CheckTlsGroup();
+  void ApplyTlsGroup();
   MainSettings& m_settings;
 };

@@ -88,6 +88,9 @@ constexpr int IDC_ADV_IPV6_TEMPORARY = 1094;
 constexpr int IDC_ADV_CHANGE_CHECK = 1100;     // アドレス変更時に通知
 constexpr int IDC_ADV_CHANGE_INTERVAL = 1101;  // minutes between checks of the public address
 constexpr int IDC_ADV_CHANGE_LABEL = 1102;     // the interval's label
+// The advanced settings, TLS group.
+constexpr int IDC_ADV_CA_FILE = 1120;          // a PEM file of CAs trusted besides the system's
+constexpr int IDC_ADV_CA_BROWSE = 1121;        // its file picker (…)
 
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;

@@ -8,6 +8,7 @@
 #include "platform/sockets.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "platform/tls_trust.h"
 #include "settings/globals.h"
 #include "schedule/minute_rule.h"
 #include "res/menu_template.h"
@@ -23,6 +24,7 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
   CreateRun();
   StartSockets();  // the sockets service first
   settings::LoadSettings(m_settings);
+  platform::tls::SetCaFileSetting(m_settings.m_strCaFile);
 
   SetMessageMap({
       OnMessage(WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return DefWindowProc(WM_SYSCOMMAND, w, l); }),

@@ -19,6 +19,6 @@ std::optional<Response> TakeResponse(std::uint32_t handle);
 void Cancel(std::uint32_t handle);
 
 // HttpGetText, on the calling worker thread with an event loop of its own.
-HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes);
+HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pin);
 
 }  // namespace platform::http::qt

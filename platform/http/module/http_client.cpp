@@ -44,6 +44,7 @@ struct Client {
   std::map<std::uint32_t, Response> ended;
   std::uint32_t lastHandle = 0;
   unsigned started = 0;  // requests started, for a drop of the connections that waits
+  unsigned tlsBuilds = 0;  // TlsConfigurationBuilds() at the last request
 };
 
 Client& TheClient() {
@@ -163,6 +164,12 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
   // the encrypted signal (the check of the name or pin below) takes effect.
   req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   req.setSslConfiguration(TlsConfiguration());
+  // A connection still kept from before a change of the trusted CAs would go
+  // on with the configuration it was made with.
+  if (const unsigned builds = TlsConfigurationBuilds(); builds != client.tlsBuilds) {
+    client.manager.clearConnectionCache();
+    client.tlsBuilds = builds;
+  }
   req.setRawHeader("Accept-Encoding", "identity");  // reply_end.h says why; a header of the request's own wins
   for (const Header& h : request.headers) {
     req.setRawHeader(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/http/http_module.h"
 #include "platform/http/module/clients.h"
 #include "platform/http/module/qt_tls.h"
 #include "platform/http/module/reply_end.h"
@@ -34,12 +35,16 @@ std::string NetworkProblem(QNetworkReply::NetworkError e) {
 
 }  // namespace
 
-HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
+HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pin) {
   HttpText result;
   const QUrl target(QString::fromStdString(url), QUrl::StrictMode);
   const QString scheme = target.scheme().toLower();
   if (!target.isValid() || target.host().isEmpty() || (scheme != "http" && scheme != "https")) {
     result.error = "not an http:// or https:// URL";
+    return result;
+  }
+  if (pin == kMalformedPin) {
+    result.error = tls::certificate_text::kBadPin;
     return result;
   }
   QNetworkAccessManager manager;
@@ -59,7 +64,16 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
   bool timedOut = false;
   bool tooLong = false;
   std::string certificate;
+  // With a pin the fingerprint decides alone, as for the update requests.
   QObject::connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
+    if (!pin.empty()) {
+      if (PeerMatchesPin(reply, pin)) {
+        reply->ignoreSslErrors();
+      } else if (certificate.empty()) {
+        certificate = tls::certificate_text::kPinMismatch;
+      }
+      return;
+    }
     if (!errors.isEmpty() && certificate.empty()) {
       certificate = CertificateProblem(errors.first(), target.host().toStdString());
     }
@@ -71,6 +85,13 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
     if (!to.host().isEmpty()) host = to.host();
   });
   QObject::connect(reply, &QNetworkReply::encrypted, &loop, [&] {
+    if (!pin.empty()) {
+      if (!PeerMatchesPin(reply, pin)) {
+        if (certificate.empty()) certificate = tls::certificate_text::kPinMismatch;
+        reply->abort();
+      }
+      return;
+    }
     if (certificate.empty() && !PeerIsFor(reply, host)) {
       certificate = tls::certificate_text::NotFor(host.toStdString());
       reply->abort();

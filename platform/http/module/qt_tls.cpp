@@ -4,6 +4,9 @@
 #include <openssl/x509v3.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QList>
@@ -14,6 +17,7 @@
 #include <mutex>
 
 #include "platform/tls/certificate_text.h"
+#include "platform/tls/trust_source.h"
 
 namespace platform::http::qt {
 
@@ -24,7 +28,7 @@ namespace {
 struct SharedTls {
   std::mutex mutex;
   bool built = false;
-  std::string caFile;  // TAVEK_TLS_CA_FILE then
+  std::string input;  // ModuleTrustInput then
   QSslConfiguration tls;
   unsigned builds = 0;
 };
@@ -34,28 +38,49 @@ SharedTls& TheSharedTls() {
   return *shared;
 }
 
-QSslConfiguration Build(const std::string& caFile) {
+// The authorities OpenSSL's own TLS trusts (SSL_CTX_set_default_verify_paths):
+// the file of SSL_CERT_FILE, else OpenSSL's default file, and the hashed
+// entries (<hash>.<n>) of each directory of SSL_CERT_DIR, else of OpenSSL's
+// default directory. Qt's own list looks in fixed places and reads neither
+// variable.
+QList<QSslCertificate> OpenSslDefaultCas() {
+  const char* fileEnv = std::getenv(X509_get_default_cert_file_env());
+  const char* dirEnv = std::getenv(X509_get_default_cert_dir_env());
+  QList<QSslCertificate> cas =
+      QSslCertificate::fromPath(QString::fromLocal8Bit(fileEnv != nullptr ? fileEnv : X509_get_default_cert_file()),
+                                QSsl::Pem);
+  const QString dirs = QString::fromLocal8Bit(dirEnv != nullptr ? dirEnv : X509_get_default_cert_dir());
+  static const QRegularExpression hashed(QStringLiteral("^[0-9a-f]{8}\\.[0-9]+$"));
+  for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    for (const QFileInfo& entry : QDir(dir).entryInfoList(QDir::Files)) {
+      if (hashed.match(entry.fileName()).hasMatch()) cas += QSslCertificate::fromPath(entry.filePath(), QSsl::Pem);
+    }
+  }
+  return cas;
+}
+
+QSslConfiguration Build(const std::vector<std::string>& extraFiles) {
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setProtocol(QSsl::TlsV1_2OrLater);
   tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  if (!caFile.empty()) {
-    QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
+  QList<QSslCertificate> cas = OpenSslDefaultCas();
+  for (const std::string& caFile : extraFiles) {
     cas += QSslCertificate::fromPath(QString::fromLocal8Bit(caFile.c_str()), QSsl::Pem);
-    tls.setCaCertificates(cas);
   }
+  tls.setCaCertificates(cas);
   return tls;
 }
 
 }  // namespace
 
 QSslConfiguration TlsConfiguration() {
-  const char* env = std::getenv("TAVEK_TLS_CA_FILE");
-  const std::string caFile = env != nullptr ? env : "";
+  const std::vector<std::string> extraFiles = tls::ModuleExtraCaFiles();
+  const std::string input = tls::ModuleTrustInput(extraFiles);
   SharedTls& shared = TheSharedTls();
   std::lock_guard<std::mutex> lock(shared.mutex);
-  if (!shared.built || shared.caFile != caFile) {
-    shared.tls = Build(caFile);
-    shared.caFile = caFile;
+  if (!shared.built || shared.input != input) {
+    shared.tls = Build(extraFiles);
+    shared.input = input;
     shared.built = true;
     ++shared.builds;
   }

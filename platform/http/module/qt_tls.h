@@ -1,5 +1,5 @@
 // The program's TLS rules for the module's Qt Network requests, shared by both
-// clients: TLS 1.2 or later, the system's CAs and those of TAVEK_TLS_CA_FILE,
+// clients: TLS 1.2 or later, the CAs OpenSSL's TLS trusts (platform/tls_trust.h),
 // the server's name checked as the OpenSSL channel checks it, a pinned SHA-256
 // fingerprint, and the certificate errors in the log's English.
 #pragma once
@@ -13,7 +13,7 @@
 namespace platform::http::qt {
 
 // The one configuration of every request (any thread), built by the first and
-// built again only when TAVEK_TLS_CA_FILE has changed since, as the OpenSSL
+// built again only when what it trusts has changed since, as the OpenSSL
 // channel keeps its context: reading the system's CAs for each request would
 // cost far more than the request.
 QSslConfiguration TlsConfiguration();
