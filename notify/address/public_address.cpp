@@ -35,7 +35,7 @@ platform::AddressAnswer EchoAddress(const std::string& url, int timeoutMs) {
   if (!setting) {
     answer.error = why == EchoSettingError::BadPin        ? "pin= is not followed by a SHA-256 fingerprint"
                    : why == EchoSettingError::PinNeedsHttps ? "pin= needs an https:// URL"
-                                                            : "the address echo URL is no http:// or https:// URL";
+                                                            : "not an http:// or https:// URL";
     return answer;
   }
   const platform::HttpText reply = platform::HttpGetText(setting->url, timeoutMs, kEchoAnswerLimit, setting->pin);

@@ -114,6 +114,7 @@ const char kDistinctIni[] =
     "Public Address Methods=upnp;natpmp\r\n"
     "STUN Server=\r\n"
     "Address Echo URL=\r\n"
+    "CA File=\r\n"
     "IPv6 Temporary=0\r\n"
     "Change Check=0\r\n"
     "Change Interval=5\r\n"
@@ -338,7 +339,8 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
                "Mail Security=0\r\nMail Auth=0\r\nMail Account=\r\nMail Password=\r\nMail From=\r\n"
                "Mail Certificate=\r\n");
   const std::string lastOthersKey = "IPv6 Temporary=0\r\n";
-  saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(), "Change Check=0\r\nChange Interval=5\r\n");
+  saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(),
+               "CA File=\r\nChange Check=0\r\nChange Interval=5\r\n");
   saved += "[URL Option]\r\nURL Check=0\r\n";  // a section the file lacks comes at its end
   EXPECT_EQ(Ini(), saved);
   ExpectSameStored(Loaded(), older);

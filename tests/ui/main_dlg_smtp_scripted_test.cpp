@@ -204,9 +204,9 @@ TEST(SmtpFiles, AFileThatCannotBeOpenedIsNamedAndTheTimeOutEndsTheSession) {
       box->accept();
     });
     run.ToTheEnd();
-    // The message, the file's name and the system's reason.
+    // The message, the file's full path and the system's reason.
     ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
-    EXPECT_EQ(shown[1].toStdString(), c.file);
+    EXPECT_EQ(shown[1].toStdString(), run.w.cwd.file(c.file));
     EXPECT_FALSE(shown[2].isEmpty());
     EXPECT_EQ(run.w.Status(), "転送ｷｬﾝｾﾙ");
     EXPECT_EQ(run.server.Transcript(), c.transcript);
