@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -73,13 +74,16 @@ bool StatusNotifierHost() {
 }
 
 // Whether a notification area is there now: a StatusNotifierItem host, or on
-// X11 without a watcher an XEmbed tray (which Qt finds itself; asking Qt while a
-// watcher waits for its host would make it use XEmbed for good).
+// X11 an XEmbed tray (which Qt finds itself). Asking Qt while a watcher waits
+// for its host would make Qt use XEmbed for good, so with a watcher Qt is asked
+// only once the host has not come within a few seconds of the first question.
 bool NotificationAreaNow() {
   if (PlatformWithoutArea()) return false;
   if (StatusNotifierHostRegistered()) return true;
-  return QGuiApplication::platformName() == QStringLiteral("xcb") && !StatusNotifierHost() &&
-         QSystemTrayIcon::isSystemTrayAvailable();
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return false;
+  static const auto firstAsked = std::chrono::steady_clock::now();
+  const bool hostMayCome = StatusNotifierHost() && std::chrono::steady_clock::now() - firstAsked < std::chrono::seconds(8);
+  return !hostMayCome && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 LPARAM MouseMessage(QSystemTrayIcon::ActivationReason reason) {
