@@ -84,7 +84,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string HelpText(const std::string& program) {
   return "Usage: " + program +
          " [OPTION]...\n"
-         "Publishes this machine's Internet address by FTP and mail.\n"
+         "Publishes this machine's Internet address by FTP, mail and URL updates.\n"
          "\n"
          "Without --transfer the program opens its window (or its icon in the\n"
          "notification area); a second start for the same settings brings it forward.\n"
@@ -94,7 +94,8 @@ std::string HelpText(const std::string& program) {
          "                       (~/.config/tavek), as the desktop's menu starts it\n"
          "  --transfer start|end send the start or the end notification once, without\n"
          "                       any window, print the log and exit with the result;\n"
-         "                       when the program runs for the same settings, it sends\n"
+         "                       when the program already runs for the same settings,\n"
+         "                       that copy sends it and its log is printed here\n"
          "  --address ADDR       with --transfer: publish ADDR instead of the address\n"
          "                       at the position the settings choose\n"
          "  --help               show this help and exit\n"

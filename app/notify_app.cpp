@@ -8,6 +8,7 @@
 #include "ui/window_messages.h"
 #include "platform/instance.h"
 #include "platform/session_end.h"
+#include "platform/translate.h"
 #include "platform/tray.h"
 #include "platform/types.h"
 #include "settings/settings_io.h"
@@ -28,6 +29,7 @@ int CNotifyApp::InitInstance() {
   const bool newSettingsFile = !settings::SettingsFileExists();
   CMainDlg dlg;
   if (newSettingsFile) settings::ApplyNewFileDefaults(dlg.m_settings);
+  platform::text::UseLanguage(platform::text::LanguageOfSetting(dlg.m_settings.m_nLanguage));
   m_pMainWnd = &dlg;
   dlg.SetMainWindow();
   ResidentTransfer transfers(dlg);

@@ -6,8 +6,9 @@
 #include "platform/register_message.h"
 #include "platform/remote_access.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 CDialup g_Dialup;
 
@@ -26,8 +27,8 @@ constexpr unsigned int kFallbackDialEventMsg = 0xCCCD;
 std::string CDialup::GetEntryName(int i) {
   std::vector<std::string> names;
   m_nLastError = platform::RasEnumEntries(names);
-  if (m_nLastError != 0) return Sjis("エラー");
-  if (names.empty()) return Sjis("ありません");
+  if (m_nLastError != 0) return Tr("エラー");
+  if (names.empty()) return Tr("ありません");
   if (i < 0 || static_cast<std::size_t>(i) >= names.size()) return {};
   return names[static_cast<std::size_t>(i)];
 }

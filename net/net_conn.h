@@ -82,7 +82,7 @@ class CNetConn {
   platform::SOCKET m_sockData = platform::INVALID_SOCKET;
   platform::SOCKADDR_IN m_addr;  // the server for Connect, then the data port
 
-  int m_nLastError = 0;  // why the last Receive found the connection gone
+  int m_nLastError = 0;  // why the last Receive found the connection gone, or the connect failed
 
   platform::Window* m_hWndOwner = nullptr;
   unsigned char m_hostBuf[1024] = {};

@@ -98,6 +98,7 @@ void ReplyPipeline::OnSocketEvent(std::uintptr_t socket, long event, int error) 
     if (error == 0) {
       upSocket_ = socket;
     } else if (sink_.WantsReplies()) {
+      conn_.m_nLastError = error;  // why: the log names it
       Lose(ConnectionLoss::ConnectFailed);
     }
   }

@@ -1,6 +1,6 @@
 // A dialog built from a dialog template: every control created at its position
 // (dialog units converted with the dialog font's metrics), reachable by id, and
-// raising WM_COMMAND (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE) and WM_NOTIFY
+// raising WM_COMMAND (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, CBN_DROPDOWN) and WM_NOTIFY
 // (NM_CLICK, NM_DBLCLK) through WindowProc. Enter sends the default button's
 // command (IDOK unless the template names another), or clicks the focused button;
 // Esc and the close box send IDCANCEL. The default processing runs IDOK to OnOK

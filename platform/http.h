@@ -8,7 +8,7 @@
 // the request is sent. An answer is one only when it has come whole.
 // Redirects are not followed: a 3xx is an answer like any other, with its
 // Location. Nothing here logs anything, so headers may carry credentials.
-// The requests run in the HTTP module (libtavek-http.so, Qt Network), loaded
+// The requests run in the HTTP module (libtavek-http.so, libcurl), loaded
 // with the first one; without it each request ends with an error that says so.
 #pragma once
 
@@ -51,6 +51,10 @@ struct Response {
   std::string body;      // the first kBodyLimit bytes of the body
   std::string error;     // why no (whole) answer came, in English; empty when one came
   bool timedOut = false; // no complete answer within the request's time-out
+  // The Retry-After header (delay seconds, or an HTTP date as seconds from the
+  // answer's arrival, 0 when that date has passed); -1 when there is none or it
+  // is neither.
+  std::int64_t retryAfterSeconds = -1;
 };
 
 // Starts the request and returns its handle (never 0). When it has ended,

@@ -39,6 +39,7 @@ constexpr UINT WM_USER = 0x0400;
 // Notification codes carried in the high word of WM_COMMAND's wParam.
 constexpr UINT BN_CLICKED = 0;
 constexpr UINT CBN_SELCHANGE = 1;
+constexpr UINT CBN_DROPDOWN = 7;  // a drop-down list is about to open
 constexpr UINT LBN_SELCHANGE = 1;
 constexpr UINT EN_CHANGE = 0x0300;
 

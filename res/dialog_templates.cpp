@@ -17,7 +17,7 @@ const DialogTemplate kVersionDialog{
         {1041, K::Label, "", 66, 7, 80, 8},
         {1, K::DefaultButton, "OK", 173, 11, 32, 14},
         {1035, K::Edit, "", 4, 36, 201, 21, kMultiLine | kReadOnly | kVScroll},
-        {kNoId, K::Label, "Library version", 4, 27, 51, 8},
+        {kNoId, K::Label, "ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝ", 4, 27, 80, 8},
     }};
 
 const DialogTemplate kMainDialog{
@@ -35,7 +35,9 @@ const DialogTemplate kMainDialog{
         {1024, K::Edit, "", 80, 226, 16, 12, kAlignRight},
         {kNoId, K::Label, ":", 72, 226, 8, 8, kAlignCenter},
         {kNoId, K::Label, "終 了 時 間", 16, 228, 38, 8},
-        {1036, K::DropDownList, "", 7, 12, 96, 47},
+        // Narrower than the original's 96 units, which an address needs not,
+        // so that the status line beside it holds its longest word.
+        {1036, K::DropDownList, "", 7, 12, 87, 47},
         {1037, K::Button, "RAS接続", 8, 28, 46, 12},
         {1040, K::Button, "", 57, 42, 46, 12},
         {1041, K::Button, "ﾊﾞｰｼﾞｮﾝ情報", 159, 28, 46, 12},
@@ -72,7 +74,9 @@ const DialogTemplate kMainDialog{
         {1045, K::DropDownList, "", 148, 226, 57, 33},
         {kNoId, K::Label, "RAS接続先", 110, 228, 36, 8},
         {1046, K::CheckBox, "RAS接続にﾀｲﾏｰを使う", 110, 242, 88, 8},
-        {1048, K::Label, "", 110, 14, 95, 10, kAlignCenter | kSunken},
+        // The longest result word with its time (FTP&ﾒｰﾙ&URL更新異常終了 (14:52))
+        // needs 108 units: wider to the left than the original's 95.
+        {1048, K::Label, "", 97, 14, 108, 10, kAlignCenter | kSunken},
         {kNoId, K::Label, "結果", 110, 3, 16, 8},
         {1052, K::Button, "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
         {1053, K::Button, "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
@@ -86,6 +90,8 @@ const DialogTemplate kMainDialog{
         {1101, K::Button, "…", 82, 188, 14, 12},
         {1102, K::Button, "…", 184, 167, 14, 12},
         {1103, K::Button, "…", 184, 188, 14, 12},
+        // The log window: on the top row, between 結果 and 詳細設定.
+        {1120, K::Button, "ﾛｸﾞ", 128, 1, 28, 12},
     },
     kAppWindow | kFixedSize};
 
@@ -140,9 +146,10 @@ const DialogTemplate kAppEntryDialog{
 // start. A later group goes below the last one, and the dialog's height and the
 // buttons' row move down by its height.
 const DialogTemplate kAdvancedDialog{
-    // Two columns: mail, URL updates and start on the left; FTP and the
-    // published address on the right.
-    151, "詳細設定", 10, kDialogFont, 421, 310,
+    // Two columns: mail, start and the language on the left; FTP, the
+    // published address and the address change on the right; the URL updates
+    // below across both, so that the list and the entry field show a whole URL.
+    151, "詳細設定", 10, kDialogFont, 421, 390,
     {
         {kNoId, K::GroupBox, "メール送信", 7, 7, 200, 115},
         {kNoId, K::Label, "メール送信の暗号化", 15, 20, 80, 8},
@@ -156,12 +163,17 @@ const DialogTemplate kAdvancedDialog{
         {1074, K::Edit, "", 15, 79, 184, 12},
         {kNoId, K::Label, "証明書のフィンガープリント (SHA-256)", 15, 95, 184, 8},
         {1075, K::Edit, "", 15, 104, 184, 12},
-        {kNoId, K::GroupBox, "URL更新", 7, 128, 200, 100},
-        {1110, K::CheckBox, "URL更新", 15, 140, 80, 9},
-        {1111, K::ListBox, "", 15, 152, 184, 48, kVScroll},
-        {1112, K::Edit, "", 15, 204, 128, 12},
-        {1113, K::Button, "Add", 147, 204, 24, 12},
-        {1114, K::Button, "Del", 175, 204, 24, 12},
+        {kNoId, K::GroupBox, "URL更新", 7, 266, 407, 100},
+        {1110, K::CheckBox, "URL更新", 15, 278, 80, 9},
+        {1111, K::ListBox, "", 15, 290, 391, 36, kVScroll},
+        // The line format of UPDATE.LST, above the field a line is written in.
+        {kNoId, K::Label, "1行の形: URL [メソッド [本文のファイル]] [pin=フィンガープリント]", 15, 329, 391, 8},
+        {kNoId, K::Label, "例: https://ユーザ名:パスワード@example.jp/nic/update?hostname=myhost&myip=%IPADDRESS%", 15,
+         338, 391, 8},
+        {1112, K::Edit, "", 15, 348, 391, 12},
+        // On the option's row, so that the field below has the group's width.
+        {1113, K::Button, "Add", 350, 276, 26, 12},
+        {1114, K::Button, "Del", 380, 276, 26, 12},
         {kNoId, K::GroupBox, "公開するアドレス", 214, 83, 200, 107},
         {kNoId, K::Label, "IPv4アドレス", 222, 97, 62, 8},
         {1090, K::DropDownList, "", 286, 95, 120, 40},
@@ -179,21 +191,26 @@ const DialogTemplate kAdvancedDialog{
         {1081, K::DropDownList, "", 264, 31, 142, 48},
         {kNoId, K::Label, "証明書のフィンガープリント (SHA-256)", 222, 46, 184, 8},
         {1082, K::Edit, "", 222, 55, 184, 12},
-        {kNoId, K::GroupBox, "起動", 7, 234, 200, 26},
-        {1076, K::CheckBox, "ログイン時に起動", 15, 246, 120, 9},
+        {kNoId, K::GroupBox, "起動", 7, 128, 200, 26},
+        {1076, K::CheckBox, "ログイン時に起動", 15, 140, 120, 9},
         {kNoId, K::GroupBox, "アドレス変更", 214, 196, 200, 64},
         {1100, K::CheckBox, "アドレス変更時に通知", 222, 209, 120, 9},
         {1102, K::Label, "グローバルアドレスの確認間隔", 222, 226, 110, 8},
         {1101, K::Edit, "", 334, 224, 30, 12},
         {kNoId, K::Label, "分", 368, 226, 20, 8},
         {kNoId, K::Label, "（新しいアドレスが 30 秒続けば通知）", 222, 243, 184, 8},
+        // The language of the texts, from the next start.
+        {kNoId, K::GroupBox, "表示言語", 7, 160, 200, 30},
+        {1190, K::DropDownList, "", 15, 172, 80, 48},
+        {kNoId, K::Label, "次回の起動から有効", 101, 174, 100, 8},
         // The certificate authorities that every TLS connection trusts too.
-        {kNoId, K::GroupBox, "TLS", 7, 264, 407, 26},
-        {kNoId, K::Label, "信頼する認証局 (CA File)", 15, 277, 88, 8},
-        {1120, K::Edit, "", 105, 275, 279, 12},
-        {1121, K::Button, "…", 388, 275, 18, 12},
-        {1, K::DefaultButton, "OK", 320, 294, 44, 12},
-        {2, K::Button, "キャンセル", 370, 294, 44, 12},
+        {kNoId, K::GroupBox, "TLS", 7, 196, 200, 64},
+        {kNoId, K::Label, "信頼する認証局 (CA File)", 15, 208, 184, 8},
+        {1120, K::Edit, "", 15, 219, 162, 12},
+        {1121, K::Button, "…", 181, 219, 18, 12},
+        {kNoId, K::Label, "PEM ファイル。システムの認証局に加えて信頼", 15, 236, 184, 8},
+        {1, K::DefaultButton, "OK", 320, 372, 44, 12},
+        {2, K::Button, "キャンセル", 370, 372, 44, 12},
     }};
 
 }  // namespace

@@ -13,6 +13,8 @@ constexpr unsigned ID_MENU_HANGUP = 32778;
 constexpr unsigned ID_MENU_VERSION = 32779;
 constexpr unsigned ID_MENU_CANCEL = 32780;
 constexpr unsigned ID_MENU_HELP = 9;
+// The log window (ﾛｸﾞ).
+constexpr unsigned ID_MENU_LOG = 32790;
 
 namespace res {
 

@@ -11,6 +11,7 @@ const std::vector<MenuItemTemplate> kTrayMenu = {
     {ID_MENU_TRANSFER, "手動転送", {}},
     {ID_MENU_CANCEL, "転送ｷｬﾝｾﾙ", {}},
     {ID_MENU_COPY_IP, "IPｱﾄﾞﾚｽをｺﾋﾟｰ", {}},
+    {ID_MENU_LOG, "ﾛｸﾞ", {}},
     {0, nullptr, {}},
     {0, "ﾍﾙﾌﾟ", {{ID_MENU_HELP, "TAVEKﾍﾙﾌﾟ", {}}, {ID_MENU_VERSION, "ﾊﾞｰｼﾞｮﾝ情報", {}}}},
     {ID_MENU_EXIT, "終了", {}},

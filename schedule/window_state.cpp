@@ -1,6 +1,7 @@
 #include "schedule/window_state.h"
 
 #include "platform/text.h"
+#include "platform/translate.h"
 
 namespace schedule {
 
@@ -20,6 +21,20 @@ std::optional<UINT> ShowCommandFor(std::string_view windowState) {
     if (windowState == texts[i]) return kCommands[i];
   }
   return std::nullopt;
+}
+
+std::string ShownWindowState(const std::string& stored) {
+  for (const std::string& text : WindowStateTexts()) {
+    if (stored == text) return platform::text::Tr(platform::text::ToUtf8(text));
+  }
+  return stored;
+}
+
+std::string StoredWindowState(const std::string& shown) {
+  for (const std::string& text : WindowStateTexts()) {
+    if (shown == platform::text::Tr(platform::text::ToUtf8(text))) return text;
+  }
+  return shown;
 }
 
 }  // namespace schedule

@@ -18,4 +18,9 @@ const std::vector<std::string>& WindowStateTexts();
 // for any other text, which launches nothing.
 std::optional<UINT> ShowCommandFor(std::string_view windowState);
 
+// A stored window state as shown in the language in use, and a shown one back
+// to its stored (Japanese) form; any other text passes unchanged.
+std::string ShownWindowState(const std::string& stored);
+std::string StoredWindowState(const std::string& shown);
+
 }  // namespace schedule

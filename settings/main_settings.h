@@ -53,6 +53,9 @@ struct MainSettings {
   // "Change Interval": minutes between two checks of an address whose changes
   // nothing announces (the public address)
   int m_nChangeInterval = settings::kDefaultChangeIntervalMin;
+  // "Language": the language of the texts shown, from the next start: 0 the
+  // locale's, 1 Japanese (a file without the key), 2 English.
+  int m_nLanguage = 1;
   // The window's own state that the file keeps.
   int m_nAdapterNo = 0;        // "Adapter NO" (g_nAdapterNo): position of the chosen address
   int m_nDialupAdapterNo = 0;  // "Dialup Adapter NO" (g_nDialupAdapterNo): position of the chosen phonebook entry

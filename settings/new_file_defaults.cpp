@@ -6,6 +6,9 @@ namespace settings {
 
 bool SettingsFileExists() { return platform::files::FileExists(kSettingsFile); }
 
-void ApplyNewFileDefaults(MainSettings& s) { s.m_bFtpPassive = 1; }
+void ApplyNewFileDefaults(MainSettings& s) {
+  s.m_bFtpPassive = 1;
+  s.m_nLanguage = 0;  // the locale's language
+}
 
 }  // namespace settings

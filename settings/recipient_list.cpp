@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/line_list.h"
 #include "settings/text_fields.h"
 
@@ -64,8 +65,8 @@ std::optional<std::string> ReadRecipientAt(int index, std::string* error) {
     if (error != nullptr) {
       const auto zero = static_cast<std::ptrdiff_t>(last.zero);
       const auto line = std::count(text.begin(), text.begin() + zero, '\n') + 1;
-      *error = platform::text::Sjis("行 ") + std::to_string(line) +
-               platform::text::Sjis(" に 0 のバイトがあります。この行から後の宛先は読めません。");
+      *error = platform::text::Tr("行 ") + std::to_string(line) +
+               platform::text::Tr(" に 0 のバイトがあります。この行から後の宛先は読めません。");
     }
     return std::nullopt;
   }

@@ -20,7 +20,8 @@ bool SettingsFileExists();
 
 // The values that a settings file made by the program itself, where none
 // existed, starts with instead of the old defaults: passive mode, which is
-// what works for a new user behind a router or a carrier's NAT.
+// what works for a new user behind a router or a carrier's NAT; the texts in
+// the locale's language.
 void ApplyNewFileDefaults(MainSettings& s);
 
 }  // namespace settings

@@ -99,6 +99,8 @@ inline constexpr SettingsRow kSettingsRows[] = {
   {kOthersOption, "IPv6 Temporary",      Kind::Int,      0,  &MainSettings::m_bIpv6Temporary, Save::Yes, 2},
   {kOthersOption, "Change Check",        Kind::Int,      0,  &MainSettings::m_bChangeCheck, Save::Yes, 2},
   {kOthersOption, "Change Interval",     Kind::Int,      kDefaultChangeIntervalMin, &MainSettings::m_nChangeInterval},
+  // The language of the texts shown: Japanese in every older file.
+  {kOthersOption, "Language",            Kind::Int,      1,  &MainSettings::m_nLanguage, Save::Yes, 3},
 
   // Updates by HTTP(S) after the FTP and mail sessions; 0, no updates, in every older file.
   {kUrlOption,    "URL Check",           Kind::Int,      0,  &MainSettings::m_bUrl, Save::Yes, 2},

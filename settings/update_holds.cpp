@@ -32,12 +32,20 @@ UpdateHolds UpdateHolds::Load() {
     std::string kind;
     UpdateHold hold;
     if (!(fields >> index >> kind) || index < 0) continue;
+    if (kind == "result") {
+      UpdateResultNote note;
+      if (!(fields >> note.when >> note.state)) continue;
+      std::getline(fields >> std::ws, note.text);
+      holds.results_[index] = note;
+      continue;
+    }
     if (kind == "never") {
       hold.permanent = true;
     } else if (kind != "until" || !(fields >> hold.until)) {
       continue;
     }
     fields >> hold.word;
+    if (!(fields >> hold.backoff) || hold.backoff < 0) hold.backoff = 0;
     holds.holds_[index] = hold;
   }
   return holds;
@@ -50,8 +58,24 @@ std::optional<UpdateHold> UpdateHolds::Find(int index, std::int64_t now) const {
   return it->second;
 }
 
+std::optional<UpdateHold> UpdateHolds::Recorded(int index) const {
+  const auto it = holds_.find(index);
+  if (it == holds_.end()) return std::nullopt;
+  return it->second;
+}
+
+void UpdateHolds::Note(int index, UpdateResultNote note) {
+  std::string text;
+  for (const char c : note.text) {
+    if (text.size() == 160) break;
+    text += c >= 0x20 && c < 0x7F ? c : '?';
+  }
+  note.text = text;
+  results_[index] = std::move(note);
+}
+
 bool UpdateHolds::Save(std::string* error) const {
-  if (holds_.empty()) {
+  if (holds_.empty() && results_.empty()) {
     ClearUpdateHolds();
     return true;
   }
@@ -59,7 +83,12 @@ bool UpdateHolds::Save(std::string* error) const {
   for (const auto& [index, hold] : holds_) {
     text += std::to_string(index);
     text += hold.permanent ? " never" : " until " + std::to_string(hold.until);
-    text += " " + (hold.word.empty() ? std::string("-") : hold.word) + "\n";
+    text += " " + (hold.word.empty() ? std::string("-") : hold.word);
+    if (hold.backoff > 0) text += " " + std::to_string(hold.backoff);
+    text += "\n";
+  }
+  for (const auto& [index, note] : results_) {
+    text += std::to_string(index) + " result " + std::to_string(note.when) + " " + note.state + " " + note.text + "\n";
   }
   File file = File::Open(kUpdateHoldFile, OpenMode::ReadWriteCreate, error);
   if (!file.IsOpen()) return false;

@@ -3,12 +3,13 @@
 #include "platform/autostart.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tls.h"
 #include "ui/control_ids.h"
 #include "ui/ddx_index.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 namespace {
 
@@ -65,13 +66,15 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   ExchangeAddressGroup(dx);
   ExchangeFtpGroup(dx);
   DDX_Text(dx, IDC_ADV_CA_FILE, m_strCaFile);
+  ExchangeLanguageGroup(dx);
 }
 
 bool CAdvancedDlg::OnInitDialog() {
   Control security = GetDlgItem(IDC_ADV_MAIL_SECURITY);
-  for (const char* text : kSecurityTexts) security.AddString(Sjis(text));
+  for (const char* text : kSecurityTexts) security.AddString(Tr(text));
   InitAddressGroup();
   InitFtpGroup();
+  InitLanguageGroup();
   Dialog::OnInitDialog();
   FillUpdateList();
   OnAuthCheck();
@@ -92,12 +95,12 @@ void CAdvancedDlg::OnOK() {
   // The sender is CP932: a trail byte may be 0x40, so "@" is looked for in the
   // decoded text.
   if (!m_strMailFrom.empty() && text::ToUtf8(m_strMailFrom).find('@') == std::string::npos) {
-    Refuse(Sjis("送信者アドレスには「@」を含むメールアドレスを入力してください。"), IDC_ADV_MAIL_FROM);
+    Refuse(Tr("送信者アドレスには「@」を含むメールアドレスを入力してください。"), IDC_ADV_MAIL_FROM);
     return;
   }
   if (!m_strMailCertificate.empty() && !platform::IsSha256Pin(m_strMailCertificate)) {
-    Refuse(Sjis("証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
-                "（2 桁ごとのコロン区切りも使えます）。"),
+    Refuse(Tr("証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
+              "（2 桁ごとのコロン区切りも使えます）。"),
            IDC_ADV_MAIL_CERTIFICATE);
     return;
   }
@@ -117,6 +120,7 @@ void CAdvancedDlg::OnOK() {
   ApplyAddressGroup();
   ApplyFtpGroup();
   ApplyTlsGroup();
+  ApplyLanguageGroup();
   EndDialog(IDOK);
 }
 
@@ -127,8 +131,8 @@ bool CAdvancedDlg::ApplyLoginStart() {
   std::string error;
   const bool done = m_bLoginStart != 0 ? autostart::Enable(&error) : autostart::Disable(&error);
   if (done) return true;
-  return Refuse(Sjis(m_bLoginStart != 0 ? "ログイン時に起動する設定を保存できませんでした。\n"
-                                         : "ログイン時に起動する設定を解除できませんでした。\n") +
+  return Refuse(Tr(m_bLoginStart != 0 ? "ログイン時に起動する設定を保存できませんでした。\n"
+                                       : "ログイン時に起動する設定を解除できませんでした。\n") +
                     error,
                 IDC_ADV_LOGIN_START);
 }

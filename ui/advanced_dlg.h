@@ -53,6 +53,8 @@ class CAdvancedDlg : public platform::Dialog {
   int m_nFtpSecurity;                // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
   std::string m_strFtpCertificate;   // edit 1082
   std::string m_strCaFile;           // edit 1120 (ui/advanced_dlg_tls.cpp)
+  // The language group (ui/advanced_dlg_language.cpp).
+  int m_nLanguage = 0;               // drop-down list 1190 by its index: the "Language" value
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -94,5 +96,9 @@ class CAdvancedDlg : public platform::Dialog {
   void OnBrowseCaFile();
   bool CheckTlsGroup();
   void ApplyTlsGroup();
+  // The language group: its items, their exchange and the value put back.
+  void InitLanguageGroup();
+  void ExchangeLanguageGroup(platform::DataExchange& dx);
+  void ApplyLanguageGroup();
   MainSettings& m_settings;
 };

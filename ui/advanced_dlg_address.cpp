@@ -5,11 +5,12 @@
 #include "notify/address/public_address.h"
 #include "notify/text/server_address.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 namespace {
 
@@ -31,7 +32,7 @@ bool IsServerSetting(const std::string& s) {
 
 void CAdvancedDlg::InitAddressGroup() {
   Control source = GetDlgItem(IDC_ADV_ADDRESS_SOURCE);
-  for (const char* text : kSourceTexts) source.AddString(Sjis(text));
+  for (const char* text : kSourceTexts) source.AddString(Tr(text));
 }
 
 void CAdvancedDlg::ExchangeAddressGroup(DataExchange& dx) {
@@ -48,7 +49,7 @@ void CAdvancedDlg::OnAddressSourceChange() {
 }
 
 bool CAdvancedDlg::CheckAddressGroup() {
-  const auto refuse = [this](const char* message, int id) { return Refuse(Sjis(message), id); };
+  const auto refuse = [this](const char* message, int id) { return Refuse(Tr(message), id); };
   const AddressMethods methods = ParseAddressMethods(m_strPublicMethods);
   if (!methods.unknown.empty()) {
     return refuse("取得方法には upnp、natpmp、stun、http を「;」で区切って入力してください。", IDC_ADV_ADDRESS_METHODS);

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/keys.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 namespace {
 
@@ -41,7 +42,7 @@ void CAdvancedDlg::OnChangeCheck() {
 // while the check box is off.
 bool CAdvancedDlg::ChangeGroupValid() {
   if (m_bChangeCheck == 0 || IntervalMinutes(m_strChangeInterval) != 0) return true;
-  return Refuse(Sjis("確認間隔は 1 から 1440 までの分数で入力してください。"), IDC_ADV_CHANGE_INTERVAL);
+  return Refuse(Tr("確認間隔は 1 から 1440 までの分数で入力してください。"), IDC_ADV_CHANGE_INTERVAL);
 }
 
 void CAdvancedDlg::ApplyChangeGroup() {

@@ -1,13 +1,14 @@
 // The advanced settings' FTP group (FTP転送): passive mode, the security of the
 // FTP connections ("FTP Security") and a pinned certificate fingerprint.
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tls.h"
 #include "ui/advanced_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/ddx_index.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr const char* kFtpSecurityTexts[] = {"なし", "FTPS (AUTH TLS)", "FTPS 
 
 void CAdvancedDlg::InitFtpGroup() {
   Control security = GetDlgItem(IDC_ADV_FTP_SECURITY);
-  for (const char* text : kFtpSecurityTexts) security.AddString(Sjis(text));
+  for (const char* text : kFtpSecurityTexts) security.AddString(Tr(text));
 }
 
 void CAdvancedDlg::ExchangeFtpGroup(DataExchange& dx) {
@@ -29,8 +30,8 @@ void CAdvancedDlg::ExchangeFtpGroup(DataExchange& dx) {
 
 bool CAdvancedDlg::CheckFtpGroup() {
   if (m_strFtpCertificate.empty() || platform::IsSha256Pin(m_strFtpCertificate)) return true;
-  return Refuse(Sjis("FTPの証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
-                     "（2 桁ごとのコロン区切りも使えます）。"),
+  return Refuse(Tr("FTPの証明書のフィンガープリントは、SHA-256 の 16 進数 64 桁で入力してください"
+                   "（2 桁ごとのコロン区切りも使えます）。"),
                 IDC_ADV_FTP_CERTIFICATE);
 }
 

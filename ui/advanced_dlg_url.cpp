@@ -1,13 +1,19 @@
 // The advanced settings' URL update group: the option "URL更新" and the editor
 // of "UPDATE.LST" (list 1111, edit 1112, Add 1113, Del 1114), which keeps the
 // list and the file in step as the main window's recipient list does. An entry
-// is checked before it is added; the list shows each URL with its password
-// replaced by "***". Any change of the list or of the option releases the
-// entries held back after a refusal.
+// is checked before it is added; the list shows each entry's kind, the entry
+// with its passwords, tokens and secrets replaced by "***", and the last
+// result that UPDATE.STA keeps for it. Any change of the list or of the option
+// releases the entries held back after a refusal.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
 #include "notify/update/update_entry.h"
 #include "notify/update/update_url.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/update_holds.h"
 #include "settings/update_list.h"
 #include "ui/advanced_dlg.h"
@@ -15,19 +21,48 @@
 #include "ui/shown_list.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 namespace {
 
 void ReportListError(const std::string& error) {
-  AfxMessageBox(Sjis("UPDATE.LST を開けません: ") + error, MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(Tr("UPDATE.LST を開けません: ") + error, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The entry as the list shows it: the URL (its first field) masked.
-std::string ShownEntry(const std::string& entry) {
-  const std::size_t blank = entry.find_first_of(" \t");
-  if (blank == std::string::npos) return MaskedUrl(entry);
-  return MaskedUrl(entry.substr(0, blank)) + entry.substr(blank);
+// "01/02 18:05" of local seconds since 1970 (days to a civil date as in
+// Howard Hinnant's days_from_civil, backwards).
+std::string DateAndTime(std::int64_t seconds) {
+  const std::int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  const int minutes = static_cast<int>((seconds - days * 86400) / 60);
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d/%02d %02d:%02d", month, day, minutes / 60, minutes % 60);
+  return text;
+}
+
+// The entry as the list shows it: its kind and last result first, so that the
+// narrow list shows them, then the entry masked. A failure's text is cut to
+// kFailureShown characters there.
+constexpr std::size_t kFailureShown = 40;
+
+std::string ShownEntry(const std::string& entry, const settings::UpdateResultNote* last = nullptr) {
+  UpdateEntryError why = UpdateEntryError::None;
+  const std::optional<UpdateEntry> parsed = ParseUpdateEntry(entry, &why);
+  std::string shown = std::string("[") + (parsed ? UpdateKindName(parsed->kind) : "?");
+  if (last != nullptr) {
+    shown += " | " + DateAndTime(last->when) + " " + last->state;
+    if (last->state == "failed" && !last->text.empty()) {
+      shown += ": " + (last->text.size() > kFailureShown ? last->text.substr(0, kFailureShown) + "..." : last->text);
+    }
+  }
+  return shown + "] " + MaskedEntry(entry);
 }
 
 }  // namespace
@@ -40,7 +75,11 @@ void CAdvancedDlg::FillUpdateList() {
     return;
   }
   Control list = GetDlgItem(IDC_ADV_URL_LIST);
-  for (const std::string& entry : *entries) list.InsertString(-1, ShownEntry(entry));
+  const settings::UpdateHolds state = settings::UpdateHolds::Load();
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto last = state.Results().find(static_cast<int>(i));
+    list.InsertString(-1, ShownEntry((*entries)[i], last == state.Results().end() ? nullptr : &last->second));
+  }
 }
 
 void CAdvancedDlg::OnUrlCheck() {

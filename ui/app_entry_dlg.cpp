@@ -4,12 +4,13 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "schedule/time_number.h"
 #include "schedule/window_state.h"
 #include "ui/control_ids.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 CAppEntryDlg::CAppEntryDlg() : Dialog(IDD) {
   SetMessageMap({
@@ -19,7 +20,7 @@ CAppEntryDlg::CAppEntryDlg() : Dialog(IDD) {
 
 const std::string& CAppEntryDlg::BrowseFilter() {
   static const std::string filter =
-      Sjis("すべてのﾌｧｲﾙ(*)|*|実行ﾌｧｲﾙ(*.exe)|*.exe|実行ﾌｧｲﾙ(*.com)|*.com|ﾊﾞｯﾁﾌｧｲﾙ(*.bat)|*.bat||");
+      Tr("すべてのﾌｧｲﾙ(*)|*|実行ﾌｧｲﾙ(*.exe)|*.exe|実行ﾌｧｲﾙ(*.com)|*.com|ﾊﾞｯﾁﾌｧｲﾙ(*.bat)|*.bat||");
   return filter;
 }
 
@@ -35,7 +36,7 @@ void CAppEntryDlg::DoDataExchange(DataExchange& dx) {
 
 bool CAppEntryDlg::OnInitDialog() {
   Control states = GetDlgItem(IDC_ENTRY_WINDOW);
-  for (const std::string& state : schedule::WindowStateTexts()) states.AddString(state);
+  for (const std::string& state : schedule::WindowStateTexts()) states.AddString(schedule::ShownWindowState(state));
   Dialog::OnInitDialog();
   // The item equal to the member; the first one when none is.
   int selected = 0;
@@ -59,14 +60,15 @@ void CAppEntryDlg::OnBrowse() {
 
 void CAppEntryDlg::OnOK() {
   UpdateData(TRUE);
+  m_strWindow = schedule::StoredWindowState(m_strWindow);
   if (m_strName.empty() || m_strFile.empty() || m_strHour.empty() || m_strMinute.empty() || m_strWorkDir.empty()) {
-    AfxMessageBox(Sjis("未入力項目があります。"), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(Tr("未入力項目があります。"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   const int hour = schedule::TimeNumber(m_strHour);
   const int minute = schedule::TimeNumber(m_strMinute);
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
-    AfxMessageBox(Sjis("時間が不正です。"), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(Tr("時間が不正です。"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   EndDialog(IDOK);

@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "schedule/program_sections.h"
 #include "schedule/window_state.h"
 #include "settings/text_fields.h"
@@ -11,7 +12,7 @@
 #include "ui/control_ids.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 using namespace schedule;
 
 namespace {
@@ -33,7 +34,8 @@ struct Row {
   static Row FromList(const Control& list, int row) {
     const std::string time = list.GetItemText(row, 2);
     return {list.GetItemText(row, 0), list.GetItemText(row, 1), GetField(time, ':', 1), GetField(time, ':', 2),
-            list.GetItemText(row, 3), list.GetItemText(row, 4), list.GetItemText(row, 5)};
+            list.GetItemText(row, 3), list.GetItemText(row, 4),
+            schedule::StoredWindowState(list.GetItemText(row, 5))};
   }
   static Row FromEntry(const CAppEntryDlg& dlg) {
     return {dlg.m_strName,  dlg.m_strFile,    dlg.m_strHour,  dlg.m_strMinute,
@@ -52,7 +54,7 @@ struct Row {
     list.SetItemText(row, 2, hour + ":" + minute);
     list.SetItemText(row, 3, param);
     list.SetItemText(row, 4, dir);
-    list.SetItemText(row, 5, window);
+    list.SetItemText(row, 5, schedule::ShownWindowState(window));
   }
   void ToEntry(CAppEntryDlg& dlg) const {
     dlg.m_strName = name;
@@ -92,7 +94,7 @@ bool CAppListDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   m_list = GetDlgItem(IDC_LIST_VIEW);
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    m_list.InsertColumn(c, Sjis(kColumns[c].heading), kColumns[c].width);
+    m_list.InsertColumn(c, Tr(kColumns[c].heading), kColumns[c].width);
   }
   // The list ends at the first section without a name.
   for (int n = 1; n <= kMaxPrograms; ++n) {
@@ -108,7 +110,7 @@ bool CAppListDlg::HasSelectedRow() const { return m_nSel >= 0 && m_nSel < m_list
 
 void CAppListDlg::OnAdd() {
   if (m_list.GetItemCount() >= kMaxPrograms) {
-    AfxMessageBox(Sjis("これ以上登録できません"), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(Tr("これ以上登録できません"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   CAppEntryDlg dlg;
@@ -131,7 +133,7 @@ void CAppListDlg::OnChange() {
 
 void CAppListDlg::OnDelete() {
   if (!HasSelectedRow()) return;
-  const std::string question = m_list.GetItemText(m_nSel, 0) + Sjis(" をリストから削除します。");
+  const std::string question = m_list.GetItemText(m_nSel, 0) + Tr(" をリストから削除します。");
   if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   // m_nSel stays: it now designates the row that moved up into its place.
   m_list.DeleteItem(m_nSel);

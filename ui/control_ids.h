@@ -45,6 +45,7 @@ constexpr int IDC_BROWSE_START_HTML = 1100;
 constexpr int IDC_BROWSE_END_HTML = 1101;
 constexpr int IDC_BROWSE_START_TEXT = 1102;
 constexpr int IDC_BROWSE_END_TEXT = 1103;
+constexpr int IDC_LOG_WINDOW = 1120;        // ﾛｸﾞ: the log window
 
 // The version dialog (100).
 constexpr int IDC_VER_LIBRARY = 1035;       // the sockets library's description
@@ -91,6 +92,8 @@ constexpr int IDC_ADV_CHANGE_LABEL = 1102;     // the interval's label
 // The advanced settings, TLS group.
 constexpr int IDC_ADV_CA_FILE = 1120;          // a PEM file of CAs trusted besides the system's
 constexpr int IDC_ADV_CA_BROWSE = 1121;        // its file picker (…)
+// The advanced settings, language group.
+constexpr int IDC_ADV_LANGUAGE = 1190;         // 自動 / 日本語 / English
 
 // The scheduled-program list.
 constexpr int IDC_LIST_ADD = 3;

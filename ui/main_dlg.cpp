@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/tls_trust.h"
+#include "platform/translate.h"
+#include "platform/tray.h"
 #include "settings/globals.h"
 #include "schedule/minute_rule.h"
 #include "res/menu_template.h"
@@ -17,7 +19,7 @@
 #include "ui/window_messages.h"
 
 using namespace platform;
-using platform::text::Sjis;
+using platform::text::Tr;
 
 
 CMainDlg::CMainDlg() : Dialog(IDD) {
@@ -51,7 +53,11 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
       OnCommand(IDC_COPY_ADDRESS, [this] { OnCopyAddress(); }),
       OnCommandCode(IDC_DIALUP_LIST, CBN_SELCHANGE, [this] { OnSelChangeDialup(); }),
       OnCommand(IDC_DIAL, [this] { ToggleDialup(); }),
-      OnCommand(IDC_RAS_TIMER_CHECK, [this] { OnReadControls(); }),
+      OnCommand(IDC_RAS_TIMER_CHECK, [this] {
+        OnReadControls();
+        if (m_settings.m_bRasTimer != 0) ShowDialupFault();
+      }),
+      OnCommandCode(IDC_DIALUP_LIST, CBN_DROPDOWN, [this] { ShowDialupFault(); }),
       OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
         OnDestroy();
         return 0;
@@ -69,6 +75,7 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
       OnCommand(IDC_BROWSE_END_HTML, [this] { OnBrowseTemplate(IDC_END_HTML); }),
       OnCommand(IDC_BROWSE_START_TEXT, [this] { OnBrowseTemplate(IDC_START_TEXT); }),
       OnCommand(IDC_BROWSE_END_TEXT, [this] { OnBrowseTemplate(IDC_END_TEXT); }),
+      OnCommand(IDC_LOG_WINDOW, [this] { ShowLogWindow(); }),
   });
 }
 
@@ -132,14 +139,14 @@ bool CMainDlg::OnInitDialog() {
 std::string CMainDlg::UnreadPasswordMessage() const {
   const bool ftp = !m_settings.m_strPasswordProblem.empty();
   const bool mail = !m_settings.m_strMailPasswordProblem.empty();
-  std::string text = Sjis(ftp && mail ? "保存されている FTP パスワードとメール パスワードを読めません。\n"
-                          : ftp       ? "保存されている FTP パスワードを読めません。\n"
-                                      : "保存されているメール パスワードを読めません。\n");
+  std::string text = Tr(ftp && mail ? "保存されている FTP パスワードとメール パスワードを読めません。\n"
+                        : ftp       ? "保存されている FTP パスワードを読めません。\n"
+                                    : "保存されているメール パスワードを読めません。\n");
   if (ftp) text += m_settings.m_strPasswordProblem;
   if (mail && (!ftp || m_settings.m_strMailPasswordProblem != m_settings.m_strPasswordProblem)) {
     text += (ftp ? "\n" : "") + m_settings.m_strMailPasswordProblem;
   }
-  return text + Sjis("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。");
+  return text + Tr("\n\n保存されているパスワードは、新しいパスワードを入力するまでそのまま残します。");
 }
 
 void CMainDlg::OnPhonebookRead() {
@@ -149,7 +156,7 @@ void CMainDlg::OnPhonebookRead() {
   CDialup dialup;
   if (FindActiveConnection(dialup, m_settings.m_strRasEntry)) {
     g_bRasConnected = 1;
-    GetDlgItem(IDC_DIAL).SetText(Sjis("RAS切断"));
+    GetDlgItem(IDC_DIAL).SetText(Tr("RAS切断"));
     RefreshAddressList();
   }
 }
@@ -160,13 +167,28 @@ void CMainDlg::FillPhonebookList() {
     const std::string name = g_Dialup.GetEntryName(i);
     if (name.empty()) break;
     list.InsertString(i, name);
-    if (name == Sjis("エラー")) {
+    if (name == Tr("エラー")) {
       m_strDialupFault = "Dial-up entries cannot be read: " + platform::RasGetErrorString(g_Dialup.m_nLastError) + ".\r\n";
-      LogDialupFault();
     }
-    if (name == Sjis("ありません") || name == Sjis("エラー")) break;
+    if (name == Tr("ありません") || name == Tr("エラー")) break;
   }
   list.SetCurSel(m_settings.m_nDialupAdapterNo < list.GetCount() ? m_settings.m_nDialupAdapterNo : -1);
+  // A user who never dials is not told of the fault: it is shown when the
+  // dial-up is on, and when the list is opened or a dial asked for.
+  if (!m_strDialupFault.empty()) {
+    if (m_settings.m_bRasTimer != 0) {
+      ShowDialupFault();
+    } else {
+      list.SetCurSel(-1);
+    }
+  }
+}
+
+// The list's "エラー" chosen and the reason in the log.
+void CMainDlg::ShowDialupFault() {
+  if (m_strDialupFault.empty()) return;
+  GetDlgItem(IDC_DIALUP_LIST).SetCurSel(0);
+  LogDialupFault();
 }
 
 void CMainDlg::ReadChosenEntry() {
@@ -187,6 +209,9 @@ void CMainDlg::OnOK() {}
 
 void CMainDlg::OnCancel() {
   if (m_settings.m_bTasktray == 1) {
+    // Without a notification area no icon could bring a hidden window back:
+    // closing ends the program as 終了 does.
+    if (!platform::TrayAvailable()) return OnMenuExit();
     HideToTray();
     return;
   }
@@ -210,8 +235,8 @@ void CMainDlg::EndForSessionEnd() {
 }
 
 void CMainDlg::TellSaveFailed() {
-  platform::AfxMessageBox(Sjis("設定を TAVEK.INI に保存できませんでした (ディスクの空き、ファイルの書き込み権を"
-                               "確かめてください)。\nファイルは前のままです。今回の変更は保存されていません。"),
+  platform::AfxMessageBox(Tr("設定を TAVEK.INI に保存できませんでした (ディスクの空き、ファイルの書き込み権を"
+                             "確かめてください)。\nファイルは前のままです。今回の変更は保存されていません。"),
                           MB_OK | MB_ICONEXCLAMATION);
 }
 

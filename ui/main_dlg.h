@@ -13,11 +13,13 @@
 #include "notify/transfer_host.h"
 #include "notify/run/transfer_run.h"
 #include "platform/dialog.h"
+#include "platform/text_window.h"
 #include "settings/main_settings.h"
 
 namespace schedule {
 class AddressChangeWatch;
 }
+
 
 extern int g_bCopyIpPending;  // copy the address once the address refresh has completed
 extern int g_bRasConnected;   // the program's dial-up connection is up or being dialled
@@ -79,6 +81,31 @@ class CMainDlg : public platform::Dialog {
 
   std::string ExpandTemplate(std::string_view text);
 
+  // --- The log window (ui/main_dlg_log_window.cpp) ---
+  // The session's log: every line the log has shown since the program started,
+  // each run's after a line with its start time, the oldest dropped beyond
+  // kSessionLogLimit bytes. The ﾛｸﾞ button and the popup's ﾛｸﾞ show it in a
+  // window of its own, resizable and not modal, that follows it while open.
+  static constexpr std::size_t kSessionLogLimit = 1 << 20;
+  void ShowLogWindow();
+  const std::string& SessionLog() const { return m_strSessionLog; }
+  platform::TextWindow* LogWindow() { return m_logWindow.get(); }
+  // The reason of the last run's failure: its last log line that tells of a
+  // failure (one with "!!", or a server's reply of class 4 or 5); empty when
+  // there is none.
+  static std::string FailureReason(const std::string& log);
+
+ private:
+  void SessionLogAppend(std::string_view text);
+  void SessionLogRunStarted();
+  void LogWindowFlush();
+  std::string m_strSessionLog;
+  std::string m_strLogWindowPending;  // in m_strSessionLog, not yet in the window
+  std::unique_ptr<platform::TextWindow> m_logWindow;
+
+ public:
+  // --- end of the log window ---
+
   // --- The transfer run and its sessions (notify/), reached through these
   // forwarders (ui/main_dlg_run.cpp) ---
   void RunTransfer();
@@ -118,6 +145,8 @@ class CMainDlg : public platform::Dialog {
   void ToggleDialup();
   // Says in the log why the phonebook could not be read (once while the log holds it).
   void LogDialupFault();
+  // The fault shown: "エラー" chosen in the list and the reason logged.
+  void ShowDialupFault();
   std::string m_strDialupFault;  // that line; empty when the phonebook was read
 
  private:
@@ -219,5 +248,6 @@ class CMainDlg : public platform::Dialog {
   int m_hIcon = 128;  // the application icon resource
   std::string m_strTrayAddress;  // the list's chosen entry after the last refresh, for the tip
   std::string m_strTrayResult;   // the last run's result word with its time, for the tip
+  std::string m_strTrayReason;   // why the last run failed (its log's last failure line), for the tip
   bool m_bNoTrayLogged = false;  // the log has said that the desktop has no notification area
 };

@@ -17,12 +17,13 @@
 #include "notify/transfer_host.h"
 #include "platform/address_watch.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "schedule/address_change.h"
 #include "settings/last_published.h"
 #include "ui/main_dlg.h"
 #include "ui/window_messages.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 namespace {
 
@@ -105,14 +106,14 @@ class CMainDlg::AddressChange : public schedule::AddressChangeHost, public RunLi
   void ReportChangeRun(const settings::PublishedAddresses& a, bool published, unsigned retryMinutes) override {
     const std::string address = a.address + (a.address6.empty() ? "" : ", " + a.address6);
     if (published) {
-      dlg_.ShowTrayMessage(Sjis("新しいアドレス ") + address + Sjis(" を公開しました。"));
+      dlg_.ShowTrayMessage(Tr("新しいアドレス ") + address + Tr(" を公開しました。"));
       return;
     }
     const std::string minutes = std::to_string(retryMinutes);
     dlg_.AppendLog("Address change not published; next try in " + minutes + (retryMinutes == 1 ? " minute" : " minutes") +
                    ".\r\n");
-    dlg_.ShowTrayMessage(Sjis("新しいアドレス ") + address + Sjis(" を公開できませんでした。") + minutes +
-                         Sjis(" 分後にもう一度試みます。"));
+    dlg_.ShowTrayMessage(Tr("新しいアドレス ") + address + Tr(" を公開できませんでした。") + minutes +
+                         Tr(" 分後にもう一度試みます。"));
   }
 
   CMainDlg& dlg_;

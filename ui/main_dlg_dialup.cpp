@@ -6,10 +6,11 @@
 #include "notify/run/transfer_run.h"
 #include "platform/remote_access.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 int g_bRasConnected = 0;
 
@@ -50,7 +51,7 @@ void CMainDlg::ToggleDialup() {
   const unsigned press = ++m_nDialupPress;
 
   if (g_bRasConnected == 0) {
-    button.SetText(Sjis("RAS切断"));
+    button.SetText(Tr("RAS切断"));
     button.Enable(false);
     g_bRasConnected = 1;
     CDialup::ReadPhonebook(this, [this, press] {
@@ -64,8 +65,8 @@ void CMainDlg::ToggleDialup() {
   g_Dialup.EndReports();
   g_bRasConnected = 0;
   button.Enable(true);
-  button.SetText(Sjis("RAS接続"));
-  ShowStatus(Sjis("切断"));
+  button.SetText(Tr("RAS接続"));
+  ShowStatus(Tr("切断"));
   CancelWaitingStart(*this);
   CDialup::ReadPhonebook(this, [entry = m_settings.m_strRasEntry] {
     CDialup active;
@@ -78,44 +79,45 @@ void CMainDlg::ToggleDialup() {
 
 void CMainDlg::DialChosenEntry() {
   platform::Control button = GetDlgItem(IDC_DIAL);
+  ShowDialupFault();  // a dial asked for shows why it cannot be made
   ReadChosenEntry();  // the list is filled by now, even for a dial asked for before
   const auto notDialled = [&](const std::string& word, const std::string& reason) {
     g_bRasConnected = 0;
     button.Enable(true);
-    button.SetText(Sjis("RAS接続"));
+    button.SetText(Tr("RAS接続"));
     FailWaitingStart(*this, reason);
     ShowStatus(word);
   };
 
-  const bool noEntry = m_settings.m_strRasEntry == Sjis("ありません");
-  if (noEntry || m_settings.m_strRasEntry == Sjis("エラー")) {
+  const bool noEntry = m_settings.m_strRasEntry == Tr("ありません");
+  if (noEntry || m_settings.m_strRasEntry == Tr("エラー")) {
     if (!noEntry) LogDialupFault();
-    notDialled(noEntry ? Sjis("接続先未設定") : Sjis("エラー"),
+    notDialled(noEntry ? Tr("接続先未設定") : Tr("エラー"),
                noEntry ? "no dial-up entry is set up" : "the dial-up entries cannot be read");
     return;
   }
   CDialup active;
   if (FindActiveConnection(active, m_settings.m_strRasEntry)) {
-    ShowStatus(Sjis("使用中"));
+    ShowStatus(Tr("使用中"));
     button.Enable(true);
     StartWaitingStart(*this);
     return;
   }
-  ShowStatus(Sjis("ダイアル中"));
+  ShowStatus(Tr("ダイアル中"));
   if (g_Dialup.Dial(m_settings.m_strRasEntry, this) == 1) return;  // the outcome arrives through OnDialEvent
-  notDialled(Sjis("ダイアル失敗"), platform::RasGetErrorString(g_Dialup.m_nLastError));
+  notDialled(Tr("ダイアル失敗"), platform::RasGetErrorString(g_Dialup.m_nLastError));
 }
 
 void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
   platform::Control button = GetDlgItem(IDC_DIAL);
-  if (state == platform::RASCS_StartAuthentication) ShowStatus(Sjis("認証中"));
-  if (state == platform::RASCS_Authenticated) ShowStatus(Sjis("ログオン中"));
-  if (state == platform::RASCS_LogonNetwork) ShowStatus(Sjis("ログオン済"));
+  if (state == platform::RASCS_StartAuthentication) ShowStatus(Tr("認証中"));
+  if (state == platform::RASCS_Authenticated) ShowStatus(Tr("ログオン中"));
+  if (state == platform::RASCS_LogonNetwork) ShowStatus(Tr("ログオン済"));
   if (error != 0) {
     button.Enable(true);
     FailWaitingStart(*this, platform::RasGetErrorString(static_cast<UINT>(error)));
-    ShowStatus(Sjis("接続エラー"));
-    button.SetText(Sjis("RAS接続"));
+    ShowStatus(Tr("接続エラー"));
+    button.SetText(Tr("RAS接続"));
     g_bRasConnected = 0;
     g_Dialup.HangUp();
     RefreshAddressList();
@@ -125,14 +127,14 @@ void CMainDlg::OnDialEvent(WPARAM state, LPARAM error) {
     // A start still waiting: the line went down before it connected.
     if (Run().WaitsForDial()) {
       FailWaitingStart(*this, "the line went down before it connected");
-      ShowStatus(Sjis("接続エラー"));
+      ShowStatus(Tr("接続エラー"));
     }
     RefreshAddressList();
   }
   if (state == platform::RASCS_Connected) {
     RefreshAddressList();
     OnAddressesChanged();  // a source that nothing announces is asked now
-    ShowStatus(Sjis("接続成功"));
+    ShowStatus(Tr("接続成功"));
     button.Enable(true);
     StartWaitingStart(*this);
   }

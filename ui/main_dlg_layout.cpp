@@ -1,6 +1,7 @@
 // The main window's placement: the remembered position at start, the compact and
 // expanded layouts, and hiding into the notification area.
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tray.h"
 #include "settings/globals.h"
 #include "ui/control_ids.h"
@@ -8,7 +9,7 @@
 #include "ui/window_layout.h"
 #include "ui/window_messages.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 WINDOWPLACEMENT g_wpMain;
 
@@ -46,14 +47,14 @@ void CMainDlg::PlaceWindow() {
     // notification-area mode. The normal rectangle is filled by the next hide or
     // layout change.
     m_settings.m_bSettingsShown = 1;
-    GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis("設定非表示"));
+    GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Tr("設定非表示"));
     return;
   }
   // The window has the fixed height of its layout: a rectangle saved while it
   // was maximised or resized by hand gives only its place.
   m_settings.m_rcMain.bottom = m_settings.m_rcMain.top + (m_settings.m_bSettingsShown != 0 ? kExpandedHeight : kCompactHeight);
   g_wpMain.rcNormalPosition = m_settings.m_rcMain;
-  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(m_settings.m_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
+  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Tr(m_settings.m_bSettingsShown != 0 ? "設定非表示" : "設定表示"));
   // Without a notification area there is no icon to bring a hidden window back:
   // it starts shown.
   if (m_settings.m_bTasktray == 1 && platform::TrayAvailable()) {
@@ -68,7 +69,7 @@ void CMainDlg::PlaceWindow() {
 void CMainDlg::OnSettingsToggle() {
   m_settings.m_rcMain = GetWindowRect();
   const bool collapse = m_settings.m_bSettingsShown != 0;
-  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Sjis(collapse ? "設定表示" : "設定非表示"));
+  GetDlgItem(IDC_SETTINGS_TOGGLE).SetText(Tr(collapse ? "設定表示" : "設定非表示"));
   for (int d = kLayoutStep; d <= kLayoutTravel; d += kLayoutStep) {
     m_settings.m_rcMain.bottom = m_settings.m_rcMain.top + (collapse ? kExpandedHeight - d : kCompactHeight + d);
     g_wpMain.rcNormalPosition = m_settings.m_rcMain;

@@ -16,6 +16,7 @@ bool CMainDlg::ShowsLater() const { return m_nReplyDepth > 0 || m_run->Connectio
 
 void CMainDlg::AppendLog(std::string_view text) {
   m_settings.m_strLog += text;
+  SessionLogAppend(text);
   if (ShowsLater()) {
     ArmLogFlush();
     m_strLogPending += text;
@@ -25,6 +26,7 @@ void CMainDlg::AppendLog(std::string_view text) {
   platform::Control log = GetDlgItem(IDC_LOG);
   log.AppendText(text);
   log.ScrollToEnd();  // the newest lines stay in view
+  LogWindowFlush();
 }
 
 // The first text to wait starts the timer; later ones do not push it back.
@@ -44,6 +46,7 @@ void CMainDlg::FlushLog() {
   log.AppendText(m_strLogPending);
   log.ScrollToEnd();
   m_strLogPending.clear();
+  LogWindowFlush();
 }
 
 std::string CMainDlg::GetTimeSuffix() {

@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "notify/run/transfer_run.h"
+#include "platform/translate.h"
+#include "platform/text.h"
 #include "platform/tray.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
@@ -51,9 +53,9 @@ void CMainDlg::OnTasktrayCheck() {
     // notification area turn up later.
     if (!platform::TrayAvailable() && !m_bNoTrayLogged) {
       m_bNoTrayLogged = true;
-      AppendLog(
+      AppendLog(std::string(
           "No notification area on this desktop: the tray icon cannot be shown, "
-          "so the window stays on the taskbar and is minimised instead of hidden.\r\n");
+          "so closing the window ends the program, saving its settings, as ") + platform::text::Tr("終了") + " does.\r\n");
     }
   } else {
     DeleteTrayIcon();

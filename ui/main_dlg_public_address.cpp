@@ -3,18 +3,19 @@
 // command; a run reports the address it found too).
 #include "platform/clipboard.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 void CMainDlg::ShowPublicAddress(const std::string& address) {
   if (m_settings.m_nAddressSource != 1) return GetDlgItem(IDC_PUBLIC_ADDRESS).SetText("");
-  GetDlgItem(IDC_PUBLIC_ADDRESS).SetText(Sjis("グローバル: ") + (address.empty() ? Sjis("不明") : address));
+  GetDlgItem(IDC_PUBLIC_ADDRESS).SetText(Tr("グローバル: ") + (address.empty() ? Tr("不明") : address));
 }
 
 void CMainDlg::LookUpPublicAddress(bool copy) {
-  GetDlgItem(IDC_PUBLIC_ADDRESS).SetText(Sjis("グローバル: 取得中..."));
+  GetDlgItem(IDC_PUBLIC_ADDRESS).SetText(Tr("グローバル: 取得中..."));
   m_publicLookup.Start(m_settings, [this, copy](const PublicAddressResult& result) {
     ShowPublicAddress(result.address);
     // As the copy of an empty selection: CR LF alone when nothing was found.

@@ -1,6 +1,7 @@
 // The recipient list 1003 and the file behind it, "MAIL.LST".
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/recipient_list.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
@@ -11,7 +12,7 @@ namespace {
 // A recipient list that cannot be opened or created is said so, with the reason:
 // the list and the file would otherwise silently disagree.
 void ReportListError(const std::string& error) {
-  platform::AfxMessageBox(platform::text::Sjis("MAIL.LST を開けません: ") + error, MB_OK | MB_ICONEXCLAMATION);
+  platform::AfxMessageBox(platform::text::Tr("MAIL.LST を開けません: ") + error, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

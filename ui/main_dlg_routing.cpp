@@ -24,6 +24,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case ID_MENU_HANGUP: if (g_bRasConnected == 1) ToggleDialup(); break;
       case ID_MENU_VERSION: OnVersionDialog(); break;
       case ID_MENU_HELP: OnHelp(); break;
+      case ID_MENU_LOG: ShowLogWindow(); break;
       default: break;
     }
   } else if (message == WM_START_HIDDEN) {

@@ -42,6 +42,7 @@ class CMainDlg::RunHost : public TransferHost {
     dlg_.FlushLog();  // a status word that waits goes on to the status line
     dlg_.m_settings.m_strLog.clear();
     dlg_.GetDlgItem(IDC_LOG).SetText(dlg_.m_settings.m_strLog);
+    dlg_.SessionLogRunStarted();
   }
   void ShowStatus(std::string_view word) override {
     dlg_.ShowStatus(word);

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/keys.h"
 #include "ui/control_ids.h"
 
@@ -34,7 +35,7 @@ void CSoundDlg::OnBrowseFail() { Browse(m_strFailSound, IDC_SOUND_FAIL); }
 // The initial name is the member, not the edit: text typed since the last
 // exchange is not offered.
 void CSoundDlg::Browse(std::string& member, int editId) {
-  FileDialog dlg("wav", member, text::Sjis("ｻｳﾝﾄﾞﾌｧｲﾙ(*.wav)|*.wav"));
+  FileDialog dlg("wav", member, text::Tr("ｻｳﾝﾄﾞﾌｧｲﾙ(*.wav)|*.wav"));
   if (dlg.DoModal() != IDOK) return;
   member = dlg.GetPathName();
   GetDlgItem(editId).SetText(member);

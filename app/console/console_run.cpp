@@ -8,6 +8,7 @@
 #include "notify/run/connections.h"
 #include "notify/run/console_host.h"
 #include "notify/run/transfer_run.h"
+#include "notify/text/template_file.h"
 #include "platform/app_name.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -18,6 +19,7 @@
 #include "platform/tls_trust.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/window.h"
 #include "settings/globals.h"
 #include "settings/keys.h"
@@ -114,6 +116,7 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   MainSettings settings;
   settings::LoadSettings(settings);
   platform::tls::SetCaFileSetting(settings.m_strCaFile);
+  platform::text::UseLanguage(platform::text::LanguageOfSetting(settings.m_nLanguage));
   const std::string& problem = settings.m_bFtp != 0 ? settings.m_strPasswordProblem : std::string();
   // The mail password is needed only for a login.
   const std::string& mailProblem =
@@ -122,6 +125,13 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
     Complain("the stored password cannot be read: " +
              platform::text::ToUtf8(problem.empty() ? mailProblem : problem));
     return EXIT_SETTINGS;
+  }
+
+  // Said here: the run itself ends without a word when nothing is set up.
+  if (!SetUpToSend(settings)) {
+    Complain("nothing is set up to send: FTP transfer, mail and URL updates are all off in " +
+             platform::text::ToUtf8(FullFilePath(settings::kSettingsFile)));
+    return EXIT_NOTHING_SENT;
   }
 
   platform::ForbidPowerOff(true);

@@ -10,9 +10,11 @@
 inline constexpr int kResidentMarginMs = 2 * 60 * 1000;
 
 // The whole wait for a run with the "Timeout" setting timeoutSec: the FTP
-// upload, the mail and each of the update list's updateEntries end within that
-// time-out, one after the other; then the margin. At most INT_MAX.
-int ResidentWaitMs(int timeoutSec, std::size_t updateEntries);
+// upload, the mail and each of the update list's updateExchanges (a URL
+// entry's request; the several lookups and changes of a check, a Cloudflare or
+// an RFC 2136 entry) end within that time-out, one after the other; then the
+// margin. At most INT_MAX.
+int ResidentWaitMs(int timeoutSec, std::size_t updateExchanges);
 
 // The same with the "Timeout" setting and the update list of the settings
 // directory (the current directory).

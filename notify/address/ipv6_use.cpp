@@ -28,6 +28,11 @@ bool UpdateListUsesIpv6() {
     const std::optional<UpdateEntry> entry = ParseUpdateEntry(line, &error);
     if (!entry) continue;
     if (entry->url.find(kKeyword) != std::string::npos || FileUsesIpv6(entry->bodyFile)) return true;
+    // Cloudflare and RFC 2136 entries that keep an AAAA record.
+    if (entry->kind != UpdateKindId::Url && entry->types != RecordTypes::A) return true;
+    for (const std::string& header : entry->headers) {
+      if (header.find(kKeyword) != std::string::npos) return true;
+    }
   }
   return false;
 }

@@ -17,10 +17,11 @@
 #include "platform/shutdown.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/window.h"
 #include "settings/keys.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 // The window that receives the server connection's messages, and the run as
 // the reply pipeline's sink: the replies go to the step that holds the
@@ -103,7 +104,7 @@ void TransferRun::RemoveRunListener(RunListener* listener) {
 }
 
 void TransferRun::BeginRun(int kind) {
-  host_.SetTransferButtonText(Sjis("転送ｷｬﾝｾﾙ"));
+  host_.SetTransferButtonText(Tr("転送ｷｬﾝｾﾙ"));
   kind_ = kind;
   phase_ = Phase::Running;
   host_.RunBegan(kind);
@@ -111,7 +112,7 @@ void TransferRun::BeginRun(int kind) {
 }
 
 void TransferRun::EndRun(int flags) {
-  host_.SetTransferButtonText(Sjis("手動転送"));
+  host_.SetTransferButtonText(Tr("手動転送"));
   phase_ = Phase::Idle;
   host_.RunEnded(kind_, flags);
   // A listener may remove itself while it hears the end.
@@ -127,7 +128,7 @@ void TransferRun::RunTransfer(const MainSettings& settings) {
   // The adapter address is what goes out unless the public one is chosen.
   if (!publicAddress && IsNoAddress(settings_.m_strAddress)) {
     EndRun(RESULT_NOTHING_SENT | RESULT_ADDRESS_NOT_FOUND);
-    host_.ShowStatus(Sjis("IPｱﾄﾞﾚｽ不正"));
+    host_.ShowStatus(Tr("IPｱﾄﾞﾚｽ不正"));
     return;
   }
   host_.ClearLog();
@@ -183,7 +184,7 @@ void TransferRun::DialFailed(std::string_view reason) {
 
 void TransferRun::NoFileEnding() {
   EndRun(RESULT_NOTHING_SENT);
-  host_.ShowStatus(Sjis("ファイル無"));
+  host_.ShowStatus(Tr("ファイル無"));
 }
 
 // The step's end hands over to the next step that starts. After the last, a
@@ -220,14 +221,14 @@ void TransferRun::ShowRunResult() {
   const int flags = resultFlags_;
   const bool success = flags == 0;
   if (success) {
-    host_.ShowStatus(Sjis("転送成功"));
+    host_.ShowStatus(Tr("転送成功"));
     host_.ShowTrayResult(true);
     PlayResultSound(settings::kTransGood);
   } else {
     const std::string word = ResultWord(flags);
     if (!word.empty()) host_.ShowStatus(word);
-    if (settings_.m_bFtp != 0 && HtmlListOfKind(settings_, kind_).empty()) host_.ShowStatus(Sjis("FTPﾌｧｲﾙ不足"));
-    if (settings_.m_bMail != 0 && MailTextOfKind(settings_, kind_).empty()) host_.ShowStatus(Sjis("ﾒｰﾙﾌｧｲﾙ不足"));
+    if (settings_.m_bFtp != 0 && HtmlListOfKind(settings_, kind_).empty()) host_.ShowStatus(Tr("FTPﾌｧｲﾙ不足"));
+    if (settings_.m_bMail != 0 && MailTextOfKind(settings_, kind_).empty()) host_.ShowStatus(Tr("ﾒｰﾙﾌｧｲﾙ不足"));
     host_.ShowTrayResult(false);
     PlayResultSound(settings::kTransFail);
     resultFlags_ = 0;

@@ -1,24 +1,25 @@
 #include "notify/session/ftp_session.h"
 
 #include <optional>
+#include <utility>
 
 #include "net/net_conn.h"
 #include "notify/session/passive_reply.h"
 #include "notify/result_flags.h"
 #include "notify/text/server_address.h"
 #include "notify/text/run_templates.h"
-#include "notify/text/template_expand.h"
+#include "notify/text/template_file.h"
 #include "notify/transfer_host.h"
-#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tls.h"
 #include "settings/keys.h"
 #include "settings/main_settings.h"
 #include "settings/text_fields.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 using State = FtpSession::State;
 
 // The state table: for each state the reply classes it accepts and the action.
@@ -61,17 +62,6 @@ std::string ModeLineOf(int passive, int security) {
   if (passive == 0 && security == 0) return {};
   static const char* const kSecurity[] = {"no encryption", "explicit FTPS (AUTH TLS)", "implicit FTPS"};
   return std::string(passive != 0 ? "Passive" : "Active") + " mode, " + kSecurity[security] + ".\r\n";
-}
-
-std::string ErrorText(int error) {
-  switch (error) {
-    case WSAECONNREFUSED: return "connection refused";
-    case WSAETIMEDOUT: return "timed out";
-    case WSAENETUNREACH:
-    case WSAEHOSTUNREACH: return "no route to the server";
-    case WSAEINTR: return "cancelled";
-    default: return "error " + std::to_string(error);
-  }
 }
 
 }  // namespace
@@ -126,7 +116,7 @@ bool FtpSession::Step(const std::string& reply) { return Dispatch(*this, kSteps,
 void FtpSession::SendUser(const std::string&) {
   state_ = State::User;
   g_ServerConn.SendCommand("user", settings_.m_strFtpAccount);
-  host_.ShowStatus(Sjis("FTP認証中"));
+  host_.ShowStatus(Tr("FTP認証中"));
 }
 
 void FtpSession::SendPass(const std::string&) {
@@ -158,11 +148,15 @@ void FtpSession::SendType(const std::string&) {
 }
 
 // After "type a" and after each file: the next file of the list, or "quit"
-// when the list is done (the normal end).
+// when the list is done (the normal end). The file is read and expanded before
+// its data connection is opened: one that cannot be read fails the session
+// before "stor", so the server's file stays as it was.
 void FtpSession::NextFile(const std::string&) {
   const int k = itemIndex_;
-  if (ListEntry(k).empty()) return SendQuit();
-  host_.ShowStatus(Sjis("ﾌｧｲﾙ") + std::to_string(k + 1) + Sjis("転送中"));
+  const std::string name = ListEntry(k);
+  if (name.empty()) return SendQuit();
+  if (!ReadPage(name)) return;
+  host_.ShowStatus(Tr("ﾌｧｲﾙ") + std::to_string(k + 1) + Tr("転送中"));
   if (passive_ != 0) {
     state_ = State::Epsv;
     g_ServerConn.SendCommand("EPSV", "");
@@ -170,6 +164,22 @@ void FtpSession::NextFile(const std::string&) {
   }
   state_ = State::Port;
   g_ServerConn.SendPort();
+}
+
+// The file of the list entry name, up to its first zero byte and at most
+// kTemplateReadLimit bytes, expanded in the encoding it was written in, into
+// page_; false when it cannot be read, and the session fails.
+bool FtpSession::ReadPage(const std::string& name) {
+  const TemplateFile file = ReadTemplateFile(name);
+  if (!file.read) {
+    host_.AppendLog("Can't read the template " + file.path + ": " + file.error + "!! Nothing is uploaded.\r\n");
+    Fail();
+    host_.ShowFileError(Tr("テンプレートファイルを開けません。\n") + file.path + "\n" + file.error);
+    return false;
+  }
+  host_.AppendLog(EncodingLogLine(name, file, false));
+  page_ = ExpandPage(file, Values().address, Values().address6);
+  return true;
 }
 
 void FtpSession::EpsvAccepted(const std::string& reply) { OpenDataConnection(ParseEpsvPort(reply), "EPSV"); }
@@ -205,7 +215,7 @@ void FtpSession::OpenDataConnection(std::optional<std::uint16_t> namedPort, cons
   const int error = g_ServerConn.ConnectData(port);
   if (generation_ != generation || state_ != State::Stor) return;  // cancelled meanwhile
   if (error != 0) {
-    host_.AppendLog("Data connection to port " + std::to_string(port) + " failed: " + ErrorText(error) + "!!\r\n");
+    host_.AppendLog("Data connection to port " + std::to_string(port) + " failed: " + SocketErrorText(error) + "!!\r\n");
     return Fail();
   }
   SendStor();
@@ -228,26 +238,12 @@ void FtpSession::SendStor() {
   g_ServerConn.SendStor(remoteName);
 }
 
-// File k + 1, read up to its first zero byte and at most kTemplateReadLimit
-// bytes, expanded and sent on the data connection.
+// File k + 1, read and expanded by NextFile, sent on the data connection.
 void FtpSession::Upload(const std::string&) {
-  const std::string name = ListEntry(itemIndex_);
-  std::string error;
-  std::optional<std::string> bytes = platform::files::ReadAtMost(name, kTemplateReadLimit, &error);
-  if (!bytes) {
-    // Nothing is uploaded: the data connection is closed and the session fails,
-    // so the run reports the failure rather than a success or a time-out.
-    g_ServerConn.CloseData();
-    Fail();
-    host_.ShowFileError(Sjis("テンプレートファイルを開けません。\n") + platform::files::FullPath(name) + "\n" + error);
-    return;
-  }
-  const std::size_t zero = bytes->find('\0');
-  if (zero != std::string::npos) bytes->resize(zero);
   const unsigned generation = generation_;
   if (TlsActive() && !SecureDataConnection()) return;  // failed, or cancelled during the handshake
   state_ = State::FileDone;
-  g_ServerConn.SendData(ExpandTemplate(*bytes, Values().address, Values().address6), 1);
+  g_ServerConn.SendData(std::exchange(page_, std::string()), 1);
   // A cancel during the upload has reset the session: it has no next file.
   if (generation_ == generation && state_ == State::FileDone) ++itemIndex_;
 }
@@ -260,7 +256,7 @@ bool FtpSession::SecureDataConnection() {
   if (generation_ != generation) return false;
   if (error != 0) {
     const std::string why = platform::TlsError(g_ServerConn.m_sockData);
-    host_.AppendLog("TLS handshake on the data connection failed: " + (why.empty() ? ErrorText(error) : why) +
+    host_.AppendLog("TLS handshake on the data connection failed: " + (why.empty() ? SocketErrorText(error) : why) +
                     "!!\r\n");
     g_ServerConn.CloseData();
     Fail();
@@ -276,6 +272,7 @@ void FtpSession::ResetState() {
   ++generation_;
   state_ = State::Idle;
   itemIndex_ = 0;
+  page_.clear();
 }
 
 const std::string& FtpSession::HtmlList() const { return HtmlListOfKind(settings_, Values().kind); }

@@ -67,6 +67,7 @@ class FtpSession : public ServerSession {
   void SendCwd(const std::string& reply);
   void SendType(const std::string& reply);
   void NextFile(const std::string& reply);
+  bool ReadPage(const std::string& name);
   void EpsvAccepted(const std::string& reply);
   void EpsvRefused(const std::string& reply);
   void PasvAccepted(const std::string& reply);
@@ -82,6 +83,7 @@ class FtpSession : public ServerSession {
   State state_ = State::Idle;
   unsigned generation_ = 0;  // counts resets: a step that waited sees whether it still runs
   int itemIndex_ = 0;
+  std::string page_;         // the current file, expanded
   int passive_ = 0;          // "Passive" of this session
   int security_ = 0;         // "FTP Security" of this session: 0 none, 1 AUTH TLS, 2 TLS from the first byte
   static const StepRow<FtpSession, State> kSteps[];

@@ -6,16 +6,23 @@
 #include "notify/transfer_host.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/tls.h"
 #include "settings/globals.h"
 
 bool ServerSession::Start() {
   if (!Wanted()) return false;
   Reset();
+  if (!Prepare()) {
+    // Ended before it began: the run goes on with its next step.
+    outcome_ = traits_.failureFlag;
+    owner_.StepEnded(*this, outcome_, false);
+    return true;
+  }
   active_ = true;
   const Server server = Begin();
   host_.SetTimeoutTimer(TransferTimeoutMs(g_nTimeoutSec));
-  host_.ShowStatus(platform::text::Sjis(traits_.connectingWord));
+  host_.ShowStatus(platform::text::Tr(traits_.connectingWord));
   const std::string mode = ModeLine();
   if (!mode.empty()) host_.AppendLog(mode);
   Open(server);
@@ -114,9 +121,30 @@ void ServerSession::OnTlsEnded(int error) {
 
 void ServerSession::OnConnectionLost(ConnectionLoss why) {
   if (quitting_) return End();
+  if (why != ConnectionLoss::ConnectFailed) return Abort(ConnectionLossLine(why));
   // A connection that never came up: the server's next address, if it has one.
-  if (why == ConnectionLoss::ConnectFailed && ConnectToNextAddress()) return;
-  Abort(ConnectionLossLine(why));
+  const std::string tried = addressIndex_ < 0 ? serverHost_ : g_ServerConn.GetAddressText(addressIndex_);
+  const int error = g_ServerConn.m_nLastError;
+  if (ConnectToNextAddress()) return;
+  // The log names the server, the address and port tried, and the system's reason.
+  std::string server = serverHost_;
+  if (tried != serverHost_) server += " (" + tried + ")";
+  Abort("Can't connect to the server " + server + " port " + std::to_string(port_) + ": " +
+        (error != 0 ? SocketErrorText(error) : std::string("the connection was closed at once")) + "!!\r\n");
+}
+
+std::string SocketErrorText(int error) {
+  switch (error) {
+    case WSAECONNREFUSED: return "connection refused";
+    case WSAETIMEDOUT: return "timed out";
+    case WSAENETUNREACH: return "network unreachable";
+    case WSAEHOSTUNREACH: return "no route to host";
+    case WSAENETDOWN: return "network is down";
+    case WSAECONNRESET: return "connection reset";
+    case WSAECONNABORTED: return "connection aborted";
+    case WSAEINTR: return "cancelled";
+    default: return "error " + std::to_string(error);
+  }
 }
 
 void ServerSession::Fail() {

@@ -24,6 +24,9 @@ constexpr unsigned kQuitWaitMs = 5000;
 // The log line that tells why a connection was lost.
 const char* ConnectionLossLine(ConnectionLoss why);
 
+// A socket error (WSA code) as words: "connection refused", "timed out", ...
+std::string SocketErrorText(int error);
+
 // The most of one reply that goes into the log.
 constexpr std::size_t kLogReplyLimit = 4096;
 
@@ -99,6 +102,9 @@ class ServerSession : public PublishStep, public ReplySink {
   // The session's options read for this session and its state set to wait for
   // the greeting; nothing is shown or sent yet.
   virtual Server Begin() = 0;
+  // Before anything is shown or opened: false when the session has nothing it
+  // could send (its text cannot be read). It has told why; it fails at once.
+  virtual bool Prepare() { return true; }
   // A line that the log shows after the status word at the start, or none.
   virtual std::string ModeLine() const { return {}; }
   // After each connect: a session that secures its connection from the start

@@ -13,15 +13,15 @@
 #include "notify/text/template_expand.h"
 #include "notify/result_flags.h"
 #include "notify/transfer_host.h"
-#include "platform/files.h"
 #include "notify/session/smtp_capabilities.h"
 #include "platform/sasl.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "settings/main_settings.h"
 #include "settings/recipient_list.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 using State = SmtpSession::State;
 
 // The state table: for each state the reply class it accepts and the action.
@@ -61,6 +61,19 @@ SmtpSession::SmtpSession(StepOwner& owner, TransferHost& host, const MainSetting
 SmtpSession::~SmtpSession() = default;
 
 bool SmtpSession::Wanted() const { return settings_.m_bMail != 0 && !MailText().empty(); }
+
+// The mail text is read before the server is opened: one that cannot be read
+// fails the mail at once, with the reason and the path in the log.
+bool SmtpSession::Prepare() {
+  const std::string& name = MailText();
+  text_ = ReadTemplateFile(name);
+  if (!text_.read) {
+    host_.AppendLog("Can't read the mail text " + text_.path + ": " + text_.error + "!! No mail is sent.\r\n");
+    host_.ShowFileError(Tr("メール本文ファイルを開けません。\n") + text_.path + "\n" + text_.error);
+    return false;
+  }
+  return true;
+}
 
 ServerSession::Server SmtpSession::Begin() {
   state_ = State::Greeting;
@@ -212,20 +225,21 @@ void SmtpSession::SendMailFrom() {
 }
 
 // "rcpt to:" with the address on line ItemIndex() + 1 of "MAIL.LST", read
-// afresh; "data" when the list is done. When the list cannot be read nothing is
-// sent, and the time-out ends the session.
+// afresh; "data" when the list is done. When the list cannot be read no mail
+// is sent and the session fails at once.
 void SmtpSession::NextRecipient(const std::string&) {
   std::string error;
   const std::optional<std::string> address = settings::ReadRecipientAt(itemIndex_, &error);
   if (!address) {
     host_.AppendLog(std::string("Warning!!! Can't read ") + settings::kRecipientFile + ": no mail is sent.\r\n");
-    host_.ShowFileError(Sjis("宛先リストを開けません。\n") + platform::files::FullPath(settings::kRecipientFile) + "\n" + error);
+    Fail();
+    host_.ShowFileError(Tr("宛先リストを開けません。\n") + platform::files::FullPath(settings::kRecipientFile) + "\n" + error);
     return;
   }
   if (address->empty()) {
     state_ = State::Data;
     g_ServerConn.SendCommand("data", "");
-    host_.ShowStatus(Sjis("ﾒｰﾙ送信中"));
+    host_.ShowStatus(Tr("ﾒｰﾙ送信中"));
     return;
   }
   mailTo_ += *address + ",";
@@ -233,24 +247,16 @@ void SmtpSession::NextRecipient(const std::string&) {
   ++itemIndex_;
 }
 
-// The mail text of the run's kind, up to its first zero byte and at most
-// kTemplateReadLimit bytes, expanded, converted and sent as one block; the
-// connection writes what the system does not take at once as it becomes
-// writable. When the file cannot be read nothing is sent, and the time-out ends
-// the session.
+// The mail text read at the start, in Shift-JIS, expanded, converted and sent
+// as one block; the connection writes what the system does not take at once as
+// it becomes writable.
 void SmtpSession::SendMail(const std::string&) {
-  const std::string& name = MailText();
-  std::string error;
-  std::optional<std::string> bytes = platform::files::ReadAtMost(name, kTemplateReadLimit, &error);
-  if (!bytes) {
-    host_.ShowFileError(Sjis("メール本文ファイルを開けません。\n") + platform::files::FullPath(name) + "\n" + error);
-    return;
-  }
-  const std::size_t zero = bytes->find('\0');
-  if (zero != std::string::npos) bytes->resize(zero);
+  std::size_t unmapped = 0;
+  const std::string sjis = MailTextInSjis(text_, &unmapped);
+  host_.AppendLog(EncodingLogLine(MailText(), text_, true, unmapped));
   state_ = State::MailDone;
   // The block converts the text itself: its header lines and its body differently.
-  const std::string text = ExpandTemplate(*bytes, Values().address, Values().address6);
+  const std::string text = ExpandTemplate(sjis, Values().address, Values().address6);
   g_ServerConn.SendData(BuildMailBlock(mailTo_, text, MailHeaderValuesNow(Sender())), 0);
 }
 
@@ -266,6 +272,7 @@ void SmtpSession::ResetState() {
   login_.reset();
   mailTo_.clear();
   itemIndex_ = 0;
+  text_ = {};
 }
 
 const std::string& SmtpSession::MailText() const { return MailTextOfKind(settings_, Values().kind); }

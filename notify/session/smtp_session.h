@@ -12,6 +12,7 @@
 #include <string>
 
 #include "notify/session/server_session.h"
+#include "notify/text/template_file.h"
 
 namespace platform {
 class SaslClient;
@@ -45,6 +46,7 @@ class SmtpSession : public ServerSession {
 
  private:
   bool Wanted() const override;
+  bool Prepare() override;
   Server Begin() override;
   void OnConnect() override;
   bool AwaitsHandshakeReply() const override { return state_ == State::StartTls; }
@@ -81,6 +83,7 @@ class SmtpSession : public ServerSession {
   int itemIndex_ = 0;
   std::string mailTo_;
   std::string capabilities_; // the last EHLO reply
+  TemplateFile text_;        // the mail text, read at the start
   std::unique_ptr<platform::SaslClient> login_;
   static const StepRow<SmtpSession, State> kSteps[];
 };

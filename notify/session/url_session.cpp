@@ -8,12 +8,13 @@
 #include "notify/text/run_templates.h"
 #include "notify/text/template_expand.h"
 #include "notify/transfer_host.h"
+#include "notify/update/kinds/update_kind.h"
 #include "notify/update/update_answer.h"
 #include "notify/update/update_entry.h"
 #include "notify/update/update_url.h"
 #include "notify/text/url_expand.h"
 #include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/background.h"
 #include "platform/http.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -43,14 +44,6 @@ std::string UserAgent() {
   return "TAVEK/" + token;
 }
 
-bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i]) return false;
-  }
-  return true;
-}
-
 std::string EntryName(int index) { return "URL entry " + std::to_string(index + 1); }
 
 std::string TimeOfDay(std::int64_t localSeconds) {
@@ -59,6 +52,9 @@ std::string TimeOfDay(std::int64_t localSeconds) {
   std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
   return text;
 }
+
+constexpr std::int64_t kRateBackoffFirst = 5 * 60;
+constexpr std::int64_t kRateBackoffMost = 60 * 60;
 
 }  // namespace
 
@@ -74,8 +70,48 @@ class UrlSession::Messages : public platform::Window {
   UrlSession& session_;
 };
 
+// What the entry's object is given: the run's values, the log, the requests.
+class UrlSession::KindHost : public UpdateKindHost {
+ public:
+  explicit KindHost(UrlSession& s) : s_(s) {}
+  void Begin() {
+    values_ = CurrentTemplateValues(s_.owner_.Values().address, s_.owner_.Values().address6);
+    address6_ = s_.owner_.Values().address6;
+  }
+  const TemplateValues& Values() const override { return values_; }
+  const std::string& Address6() const override { return address6_; }
+  unsigned TimeoutMs() const override { return TransferTimeoutMs(g_nTimeoutSec); }
+  std::string UserAgent() const override { return ::UserAgent(); }
+  std::string EntryName() const override { return ::EntryName(s_.index_); }
+  void Log(const std::string& line) override { s_.host_.AppendLog(line + "\r\n"); }
+  void SendHttp(platform::http::Request request) override {
+    s_.request_ = platform::http::Send(request, s_.messages_.get(), WM_HTTP_DONE);
+  }
+  void Background(std::function<void()> work, std::function<void()> done) override {
+    std::weak_ptr<int> alive = s_.alive_;
+    UrlSession* session = &s_;
+    const bool started = platform::RunInBackground(std::move(work), [alive, session, done = std::move(done)] {
+      if (alive.expired()) return;
+      session->DropKinds();
+      done();
+    });
+    if (!started) {
+      UpdateKindResult result;
+      result.text = ::EntryName(s_.index_) + " not sent!! no worker thread could be started";
+      Finish(result);
+    }
+  }
+  void Finish(UpdateKindResult result) override { s_.Finished(std::move(result)); }
+
+ private:
+  UrlSession& s_;
+  TemplateValues values_;
+  std::string address6_;
+};
+
 UrlSession::UrlSession(StepOwner& owner, TransferHost& host, const MainSettings& settings)
-    : owner_(owner), host_(host), settings_(settings), messages_(std::make_unique<Messages>(*this)) {}
+    : owner_(owner), host_(host), settings_(settings), messages_(std::make_unique<Messages>(*this)),
+      kindHost_(std::make_unique<KindHost>(*this)) {}
 
 UrlSession::~UrlSession() { Reset(); }
 
@@ -88,6 +124,7 @@ bool UrlSession::Start() {
   outcome_ = 0;
   index_ = -1;
   holds_ = settings::UpdateHolds::Load();
+  alive_ = std::make_shared<int>(0);
   if (!entries) {
     entries_.clear();
     Fail("URL update failed!! " + std::string(settings::kUpdateFile) + ": " + error + "\r\n");
@@ -95,6 +132,7 @@ bool UrlSession::Start() {
     return true;
   }
   entries_ = std::move(*entries);
+  kindHost_->Begin();
   Next();
   return true;
 }
@@ -107,80 +145,73 @@ void UrlSession::Next() {
       Fail(EntryName(index_) + " not sent!! " + UpdateEntryErrorText(why) + "\r\n");
       continue;
     }
-    maskedUrl_ = MaskedUrl(entry->url);
     if (const auto hold = holds_.Find(index_, platform::Now().localSeconds)) {
-      Fail(EntryName(index_) + " not sent: " + maskedUrl_ + " answered " + hold->word +
+      Fail(EntryName(index_) + " not sent: " + MaskedEntry(platform::text::ToUtf8(entry->url)) + " answered " + hold->word +
            (hold->permanent ? "; it is not sent again until the list or the URL settings change.\r\n"
                           : "; it is not sent again before " + TimeOfDay(hold->until) + ".\r\n"));
       continue;
     }
-    if (Send(*entry)) return;
+    kindId_ = entry->kind;
+    kind_ = MakeUpdateKind(*entry, *kindHost_);
+    // The kind's Start ends in a request, background work or Finished (which
+    // goes on with the next entry itself).
+    kind_->Start();
+    return;
   }
   End();
 }
 
-bool UrlSession::Send(const UpdateEntry& entry) {
-  platform::http::Request request;
-  request.method = entry.method;
-  request.pinnedSha256 = entry.pin;
-  request.timeoutMs = TransferTimeoutMs(g_nTimeoutSec);
-  request.headers.push_back({"User-Agent", UserAgent()});
-
-  const TemplateValues values = CurrentTemplateValues(owner_.Values().address, owner_.Values().address6);
-  const std::string url = ExpandUrlKeywords(platform::text::ToUtf8(entry.url), values);
-  maskedUrl_ = MaskedUrl(url);
-  const UrlCredentials credentials = TakeCredentials(url);
-  request.url = credentials.url;
-  if (credentials.present) request.headers.push_back({"Authorization", BasicAuthorization(credentials.user, credentials.password)});
-
-  if (!entry.bodyFile.empty()) {
-    std::string error;
-    const std::optional<std::string> text = platform::files::ReadAtMost(entry.bodyFile, kTemplateReadLimit, &error);
-    if (!text) {
-      Fail(EntryName(index_) + " not sent!! " + entry.bodyFile + ": " + error + "\r\n");
-      return false;
+void UrlSession::Finished(UpdateKindResult result) {
+  if (kind_) ended_.push_back(std::move(kind_));
+  const std::int64_t now = platform::Now().localSeconds;
+  const bool unchanged = result.state == UpdateKindResult::State::Unchanged;
+  if (result.state != UpdateKindResult::State::Failed) {
+    if (kindId_ == UpdateKindId::Url && !unchanged) {
+      host_.AppendLog(result.text + "\r\n");
+    } else {
+      host_.AppendLog(EntryName(index_) + " (" + UpdateKindName(kindId_) + "): " + result.text + "\r\n");
     }
-    request.body = platform::text::ToUtf8(ExpandKeywords(*text, values));
-    request.headers.push_back({"Content-Type", EndsWithNoCase(platform::text::ToUtf8(entry.bodyFile), ".json")
-                                                   ? "application/json; charset=utf-8"
-                                                   : "text/plain; charset=utf-8"});
+    holds_.Release(index_);
+    holds_.Note(index_, {now, unchanged ? "unchanged" : "updated", unchanged ? "" : result.note});
+    return Next();
   }
-  host_.AppendLog("URL update: " + entry.method + " " + maskedUrl_ + "\r\n");
-  request_ = platform::http::Send(request, messages_.get(), WM_HTTP_DONE);
-  return true;
+  Fail(result.text + "\r\n");
+  holds_.Note(index_, {now, "failed", result.note.empty() ? result.text : result.note});
+  const std::string word = result.word.empty() ? "-" : result.word;
+  std::int64_t until = 0;
+  if (result.retryAfter > 0) {
+    until = now + result.retryAfter;
+    holds_.Hold(index_, {false, until, word, 0});
+  } else if (result.rateLimited) {
+    const std::optional<settings::UpdateHold> before = holds_.Recorded(index_);
+    const std::int64_t backoff = before && before->backoff > 0 ? std::min(before->backoff * 2, kRateBackoffMost)
+                                                              : kRateBackoffFirst;
+    until = now + backoff;
+    holds_.Hold(index_, {false, until, word, backoff});
+  } else if (result.retry == UpdateRetry::Never) {
+    holds_.Hold(index_, {true, 0, word, 0});
+    host_.AppendLog(EntryName(index_) + " is not sent again until the list or the URL settings change.\r\n");
+  } else if (result.retry == UpdateRetry::Later) {
+    until = now + kUpdateWaitSeconds;
+    holds_.Hold(index_, {false, until, word, 0});
+  }
+  if (until > 0) host_.AppendLog(EntryName(index_) + " is not sent again before " + TimeOfDay(until) + ".\r\n");
+  Next();
 }
 
 void UrlSession::OnHttpDone(std::uint32_t handle) {
   if (!active_ || handle == 0 || handle != request_) return;
   request_ = 0;
-  const std::optional<platform::http::Response> response = platform::http::TakeResponse(handle);
-  if (!response || !response->error.empty()) {
-    Fail("URL update failed!! " + maskedUrl_ + " (" + (response ? response->error : "no answer") + ")\r\n");
-    return Next();
+  DropKinds();
+  std::optional<platform::http::Response> response = platform::http::TakeResponse(handle);
+  if (!response) {
+    response.emplace();
+    response->error = "no answer";
   }
-  const UpdateAnswer answer = ReadUpdateAnswer(response->status, response->body);
-  const std::string status = std::to_string(response->status) + " " + answer.firstLine;
-  if (answer.ok) {
-    host_.AppendLog(status + "\r\n");
-    holds_.Release(index_);
-    return Next();
-  }
-  std::string line = "URL update failed!! " + maskedUrl_ + " (" + status + ")";
-  if (response->status >= 300 && response->status < 400 && !response->location.empty()) {
-    line += " redirected to " + MaskedUrl(response->location) + ", not followed";
-  }
-  Fail(line + "\r\n");
-  const std::string word = answer.word.empty() ? std::to_string(response->status) : answer.word;
-  if (answer.retry == UpdateRetry::Never) {
-    holds_.Hold(index_, {true, 0, word});
-    host_.AppendLog(EntryName(index_) + " is not sent again until the list or the URL settings change.\r\n");
-  } else if (answer.retry == UpdateRetry::Later) {
-    const std::int64_t until = platform::Now().localSeconds + kUpdateWaitSeconds;
-    holds_.Hold(index_, {false, until, word});
-    host_.AppendLog(EntryName(index_) + " is not sent again before " + TimeOfDay(until) + ".\r\n");
-  }
-  Next();
+  if (kind_) kind_->OnHttp(*response);
 }
+
+void UrlSession::DropKinds() { ended_.clear(); }
 
 void UrlSession::Fail(const std::string& logLine) {
   host_.AppendLog(logLine);
@@ -197,6 +228,8 @@ void UrlSession::End() {
 void UrlSession::Cancel() {
   if (request_ != 0) platform::http::Cancel(request_);
   request_ = 0;
+  alive_.reset();
+  if (kind_) ended_.push_back(std::move(kind_));
   holds_.Save();
   active_ = false;
 }
@@ -204,6 +237,9 @@ void UrlSession::Cancel() {
 void UrlSession::Reset() {
   if (request_ != 0) platform::http::Cancel(request_);
   request_ = 0;
+  alive_.reset();
+  kind_.reset();
+  ended_.clear();
   active_ = false;
   outcome_ = 0;
   entries_.clear();

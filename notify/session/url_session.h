@@ -1,11 +1,13 @@
-// The update session: after the FTP and mail sessions, every entry of
-// "UPDATE.LST" is sent as one HTTP(S) request, one after the other (dynamic DNS
-// updates, web hooks). Each entry's URL is expanded with the template keywords,
-// its credentials go into the Authorization header, and its answer decides
-// whether it succeeded and when it may be sent again (notify/update_answer.h);
-// a failed entry sets RESULT_URL_FAILED and the session goes on with the next.
-// Each request has the run's "Timeout" to itself. The log names each URL with
-// its password replaced by "***".
+// The update session: after the FTP and mail sessions, the entries of
+// "UPDATE.LST" are handled one after the other, each by the object of its kind
+// (notify/update/kinds/: a URL's HTTP(S) request, Cloudflare's API, an RFC 2136
+// UPDATE). The session keeps the holds: an entry refused with badauth and the
+// like is not sent again until the list changes, one refused for a while (911,
+// a 5xx, a Retry-After, a rate limit) not before its time; a 429 without
+// Retry-After holds 5 minutes, doubling up to an hour while it recurs. A failed
+// or held entry sets RESULT_URL_FAILED and the session goes on with the next;
+// an entry found unchanged succeeds. Each request has the run's "Timeout" to
+// itself. The log and UPDATE.STA name no password, token or secret.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +17,14 @@
 #include <vector>
 
 #include "notify/run/publish_step.h"
+#include "notify/update/update_entry.h"
 #include "settings/update_holds.h"
 
 class TransferHost;
 struct MainSettings;
-struct UpdateEntry;
+
+class UpdateKind;
+struct UpdateKindResult;
 
 class UrlSession : public PublishStep {
  public:
@@ -41,11 +46,13 @@ class UrlSession : public PublishStep {
 
  private:
   class Messages;
+  class KindHost;
 
   void Next();
-  bool Send(const UpdateEntry& entry);  // false when the entry failed before any request
+  void Finished(UpdateKindResult result);
   void Fail(const std::string& logLine);
   void End();
+  void DropKinds();
 
   StepOwner& owner_;
   TransferHost& host_;
@@ -55,7 +62,11 @@ class UrlSession : public PublishStep {
   int outcome_ = 0;
   std::vector<std::string> entries_;
   int index_ = -1;
-  std::string maskedUrl_;  // the current request's URL for the log
+  std::unique_ptr<KindHost> kindHost_;
+  std::unique_ptr<UpdateKind> kind_;                 // the current entry's
+  std::vector<std::unique_ptr<UpdateKind>> ended_;   // ended kinds, dropped from the event loop
+  UpdateKindId kindId_ = UpdateKindId::Url;
   std::uint32_t request_ = 0;
+  std::shared_ptr<int> alive_;  // background work's end finds the session's entry by it
   settings::UpdateHolds holds_;
 };

@@ -1,7 +1,5 @@
 #include "notify/update/update_answer.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr std::size_t kFirstLineLimit = 200;
@@ -36,15 +34,40 @@ std::string_view FirstWord(std::string_view body) {
   return body.substr(0, body.find_first_of(" \t\r\n"));
 }
 
+// The dyndns2 word that text begins with, or nullptr.
+const Word* FindWord(std::string_view text) {
+  const std::string_view first = FirstWord(text);
+  for (const Word& w : kWords) {
+    if (w.word == first) return &w;
+  }
+  return nullptr;
+}
+
+int Weight(UpdateRetry retry) { return retry == UpdateRetry::Never ? 2 : retry == UpdateRetry::Later ? 1 : 0; }
+
 }  // namespace
 
 UpdateAnswer ReadUpdateAnswer(int status, std::string_view body) {
   UpdateAnswer answer;
   answer.firstLine = FirstLine(body);
-  const std::string_view first = FirstWord(body);
-  const Word* word = std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& w) { return w.word == first; });
+  const Word* word = FindWord(body);
+  // A dyndns2 answer: each later line is a host's; one that failed decides.
+  if (word != nullptr) {
+    std::size_t pos = body.find_first_of("\r\n", body.find_first_not_of(" \t\r\n"));
+    while (pos != std::string_view::npos) {
+      const std::size_t start = body.find_first_not_of("\r\n", pos);
+      if (start == std::string_view::npos) break;
+      pos = body.find_first_of("\r\n", start);
+      const std::string_view line = body.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+      const Word* other = FindWord(line);
+      if (other == nullptr || other->ok) continue;
+      if (!word->ok && Weight(other->retry) <= Weight(word->retry)) continue;
+      word = other;
+      answer.firstLine = FirstLine(line);
+    }
+  }
   const bool success = status >= 200 && status < 300;
-  if (word != std::end(kWords)) {
+  if (word != nullptr) {
     answer.word = std::string(word->word);
     answer.ok = success && word->ok;
     answer.retry = word->ok ? UpdateRetry::NextRun : word->retry;

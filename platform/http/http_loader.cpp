@@ -1,5 +1,5 @@
 // platform/http.h and platform/http_text.h: the requests go to the HTTP module
-// (Qt Network), loaded with the first one. Without the module every request
+// (libcurl), loaded with the first one. Without the module every request
 // fails with kModuleMissing, its end posted as any other's.
 #include <set>
 #include <utility>

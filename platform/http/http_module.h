@@ -1,7 +1,7 @@
 // What the HTTP module (platform/http/module/, libtavek-http.so) provides: the
-// HTTP(S) clients of platform/http.h and platform/http_text.h on Qt Network,
-// loaded with the first request, so a start of the program maps neither Qt
-// Network nor what it pulls in (Kerberos' GSS-API, libproxy).
+// HTTP(S) clients of platform/http.h and platform/http_text.h on libcurl,
+// loaded with the first request, so a start of the program maps neither
+// libcurl nor what it pulls in (OpenSSL, Kerberos' GSS-API, LDAP, SSH).
 #pragma once
 
 #include <cstddef>

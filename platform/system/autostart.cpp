@@ -11,6 +11,7 @@
 
 #include "platform/system/posix_io.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 
 namespace platform::autostart {
 namespace {
@@ -22,7 +23,7 @@ std::string Directory() {
 
 bool Fail(std::string* error, std::string_view what, const std::string& path, int errnum) {
   if (error != nullptr) {
-    *error = text::Sjis(what) + text::FromUtf8(path);
+    *error = text::Tr(what) + text::FromUtf8(path);
     if (errnum != 0) *error += " (" + posix_io::ErrorText(errnum) + ")";
   }
   return false;

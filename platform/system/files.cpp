@@ -12,6 +12,7 @@
 
 #include "platform/system/posix_io.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 
 namespace platform::files {
 namespace {
@@ -91,7 +92,7 @@ int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* er
   bool notRegular = false;
   const int fd = posix_io::OpenRegular(path, flags, mode, &notRegular);
   if (fd < 0 && notRegular) {
-    if (error != nullptr) *error = text::Sjis("通常のファイルではありません");
+    if (error != nullptr) *error = text::Tr("通常のファイルではありません");
   } else if (fd < 0) {
     SetError(error, errno);
   }
@@ -216,7 +217,7 @@ bool ReplaceContents(std::string_view cp932Name, std::string_view bytes, OpenMod
   unsigned perms = mode == OpenMode::ReadWriteCreatePrivate ? 0600 : 0644;
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
-      if (error != nullptr) *error = text::Sjis("通常のファイルではありません");
+      if (error != nullptr) *error = text::Tr("通常のファイルではありません");
       return false;
     }
     perms = st.st_mode & 07777;

@@ -17,13 +17,14 @@
 
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 
 namespace platform {
 namespace {
 
 void ShowManualNotOpened(const std::string& place) {
-  AfxMessageBox(text::Sjis("ヘルプを表示できませんでした (ブラウザを起動できません)。\n"
-                           "マニュアルは次の場所にあります:\n\n") +
+  AfxMessageBox(text::Tr("ヘルプを表示できませんでした (ブラウザを起動できません)。\n"
+                         "マニュアルは次の場所にあります:\n\n") +
                     text::FromUtf8(place),
                 MB_ICONEXCLAMATION);
 }
@@ -94,12 +95,15 @@ void OpenManual(const std::string& place) {
 
 std::vector<std::string> ManualCandidates(const std::string& exeDir) {
   std::vector<std::string> places;
-  for (const char* relative : {"/manual/tavek.html", "/../share/tavek/manual/tavek.html"}) {
-    const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(exeDir + relative)));
+  const std::string name = ManualName();
+  for (const char* relative : {"/manual/", "/../share/tavek/manual/"}) {
+    const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(exeDir + relative + name)));
     places.push_back(QFile::encodeName(path).toStdString());
   }
   return places;
 }
+
+std::string ManualName() { return text::CurrentLanguage() == text::Language::English ? "tavek.en.html" : "tavek.html"; }
 
 bool OpenHelp(const std::string& exeDir) {
   const std::vector<std::string> places = ManualCandidates(exeDir);
@@ -110,7 +114,7 @@ bool OpenHelp(const std::string& exeDir) {
       return true;
     }
   }
-  std::string message = text::Sjis("ヘルプファイルが見つかりません。次の場所を探しました:\n");
+  std::string message = text::Tr("ヘルプファイルが見つかりません。次の場所を探しました:\n");
   for (const std::string& place : places) {
     message += '\n';
     message += text::FromUtf8(place);

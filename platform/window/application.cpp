@@ -1,9 +1,8 @@
 #include "platform/application.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
+#include "platform/i18n/qt_translations.h"
 #include "platform/window/dialog_font.h"
 #include "platform/window/resources.h"
 #include "platform/window/style_images.h"
@@ -42,11 +41,8 @@ void InitApplication() {
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(DialogFont("ＭＳ Ｐゴシック", 9));
   PrimeStyleImages();
-  // Qt's own texts (file dialog, standard buttons) in Japanese, like the program's.
-  static QTranslator translator;
-  if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&translator);
-  }
+  // Qt's own texts (file dialog, standard buttons) in the program's language.
+  text::InstallQtTranslations();
 }
 
 }  // namespace platform

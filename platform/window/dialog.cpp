@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/text.h"
+#include "platform/i18n/qt_translations.h"
 #include "platform/window/dialog_builder.h"
 #include "platform/window/dialog_font.h"
 #include "platform/window/dialog_widget.h"
@@ -76,7 +77,7 @@ void Dialog::Build() {
   } else {
     w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   }
-  w->setWindowTitle(QString::fromUtf8(d_->tpl.caption));
+  w->setWindowTitle(text::TrQ(d_->tpl.caption));
   const QFont font = DialogFont(d_->tpl.fontName, d_->tpl.pointSize);
   w->setFont(font);
   d_->base = DialogBaseUnits(font, d_->tpl.fontName);

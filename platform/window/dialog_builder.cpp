@@ -15,9 +15,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/i18n/qt_translations.h"
 #include "res/dialog_template.h"
 #include "platform/window/resources.h"
 
@@ -86,8 +89,22 @@ void Command(Dialog& dialog, int id, UINT code) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code), 0);
 }
 
+// A drop-down list that tells when its list is about to open (CBN_DROPDOWN),
+// before it shows: the handler may still change the items.
+class DropDownList : public QComboBox {
+ public:
+  DropDownList(QWidget* parent, std::function<void()> onDropDown) : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
+  void showPopup() override {
+    onDropDown_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> onDropDown_;
+};
+
 QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
-  const QString text = QString::fromUtf8(c.text);
+  const QString text = text::TrQ(c.text);
   const int id = c.id;
   switch (c.kind) {
     case ControlKind::Label: {
@@ -139,7 +156,7 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
       return l;
     }
     case ControlKind::DropDownList: {
-      auto* cb = new QComboBox(parent);
+      auto* cb = new DropDownList(parent, [&dialog, id] { Command(dialog, id, CBN_DROPDOWN); });
       cb->setEditable(false);
       cb->setMaxVisibleItems(std::max(1, dialog.DluToPixelY(c.h - 12) / std::max(1, dialog.BaseUnitY())));
       QObject::connect(cb, &QComboBox::activated, cb, [&dialog, id] { Command(dialog, id, CBN_SELCHANGE); });

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/files.h"
+#include "platform/i18n/qt_translations.h"
 #include "platform/text.h"
 #include "platform/types.h"
 #include "platform/window/file_filter.h"
@@ -35,17 +36,17 @@ FileDialog::FileDialog(std::string_view defaultExt, std::string_view fileName, s
     : defaultExt_(defaultExt), fileName_(fileName), filter_(filter) {}
 
 int FileDialog::DoModal() {
-  QFileDialog dlg(nullptr, QString::fromUtf8("ファイルを開く"));
+  QFileDialog dlg(nullptr, text::TrQ("ファイルを開く"));
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setOption(QFileDialog::HideNameFilterDetails);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setViewMode(QFileDialog::List);  // names only, as an open dialog shows them first
-  dlg.setLabelText(QFileDialog::LookIn, QString::fromUtf8("ファイルの場所:"));
-  dlg.setLabelText(QFileDialog::FileName, QString::fromUtf8("ファイル名:"));
-  dlg.setLabelText(QFileDialog::FileType, QString::fromUtf8("ファイルの種類:"));
-  dlg.setLabelText(QFileDialog::Accept, QString::fromUtf8("開く"));
-  dlg.setLabelText(QFileDialog::Reject, QString::fromUtf8("キャンセル"));
+  dlg.setLabelText(QFileDialog::LookIn, text::TrQ("ファイルの場所:"));
+  dlg.setLabelText(QFileDialog::FileName, text::TrQ("ファイル名:"));
+  dlg.setLabelText(QFileDialog::FileType, text::TrQ("ファイルの種類:"));
+  dlg.setLabelText(QFileDialog::Accept, text::TrQ("開く"));
+  dlg.setLabelText(QFileDialog::Reject, text::TrQ("キャンセル"));
   const QStringList filters = QtNameFilters(filter_);
   if (!filters.isEmpty()) dlg.setNameFilters(filters);
   // Without QDir::CaseSensitive the list matches the patterns without regard to case.

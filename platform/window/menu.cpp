@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "platform/i18n/qt_translations.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "res/menu_template.h"
@@ -18,10 +19,10 @@ void Fill(QMenu* menu, const std::vector<res::MenuItemTemplate>& items) {
     if (item.text == nullptr) {
       menu->addSeparator();
     } else if (!item.submenu.empty()) {
-      QMenu* sub = menu->addMenu(QString::fromUtf8(item.text));
+      QMenu* sub = menu->addMenu(text::TrQ(item.text));
       Fill(sub, item.submenu);
     } else {
-      QAction* action = menu->addAction(QString::fromUtf8(item.text));
+      QAction* action = menu->addAction(text::TrQ(item.text));
       action->setProperty(kCommandId, item.id);
     }
   }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/app_name.h"
+#include "platform/i18n/qt_translations.h"
 #include "platform/text.h"
 #include "platform/window/modal_owner.h"
 #include "platform/window/no_maximise.h"
@@ -28,7 +29,7 @@ int AfxMessageBox(std::string_view text, UINT type) {
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   QPushButton* cancel = nullptr;
   if ((type & 0x0F) == MB_OKCANCEL) {
-    cancel = box.addButton(QString::fromUtf8("キャンセル"), QMessageBox::RejectRole);
+    cancel = box.addButton(text::TrQ("キャンセル"), QMessageBox::RejectRole);
     box.setEscapeButton(cancel);
   } else {
     box.setEscapeButton(ok);

@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -150,6 +151,10 @@ TEST(CommandLine, HelpAndVersionPrintOnStdoutAndEndWithZero) {
   for (const char* part : {"--dir DIR", "--desktop", "--transfer start|end", "--address ADDR", "--version"}) {
     EXPECT_TRUE(Contains(help.out, part)) << part;
   }
+  // What --transfer does beside a running copy, said to its end.
+  EXPECT_TRUE(Contains(help.out, "when the program already runs for the same settings,\n"
+                                 "                       that copy sends it and its log is printed here\n"))
+      << help.out;
   // Every exit status of the one-shot transfer is named.
   for (const int status : {EXIT_TRANSFER_DONE, EXIT_FTP_FAILED, EXIT_MAIL_FAILED, EXIT_BOTH_FAILED,
                            EXIT_SERVER_NOT_FOUND, EXIT_CANCELLED, EXIT_NOTHING_SENT, EXIT_BUSY, EXIT_NO_ANSWER,
@@ -230,6 +235,16 @@ TEST(CommandLine, TheOneShotTransfersExitStatusSaysItsResult) {
     }
   }
   EXPECT_EQ(smtpWithoutLogin.Mails().size(), 1u);
+  // Nothing set up says so, with the settings file it read.
+  {
+    Place place;
+    place.Settings("");
+    const Outcome outcome = place.Run({"--transfer", "start", "--address", "192.0.2.7"});
+    EXPECT_EQ(outcome.code, 6);
+    EXPECT_TRUE(Contains(outcome.err, "tavek: nothing is set up to send: FTP transfer, mail and URL updates are all off in "))
+        << outcome.err;
+    EXPECT_TRUE(Contains(outcome.err, "/TAVEK.INI\n")) << outcome.err;
+  }
   // What the successful run sent carries the address it was given.
   ASSERT_FALSE(ftp.UploadedFiles().empty());
   EXPECT_TRUE(Contains(ftp.File(ftp.UploadedFiles().front()), "<p>192.0.2.7</p>"));
@@ -419,6 +434,55 @@ TEST(CommandLine, AResidentInstanceRunsTheRequestAndSendsBackItsLinesAndResult) 
   EXPECT_EQ(timedOut.code, 5) << timedOut.out << timedOut.err;
   EXPECT_TRUE(Contains(timedOut.out, "転送ｷｬﾝｾﾙ")) << timedOut.out;
   EXPECT_TRUE(stalled.Running());
+}
+
+// The language of the one-shot's words: "Language" 0 follows the locale, 2 is
+// English whatever the locale, and a file without the key stays Japanese. The
+// log lines are English in both; --help is English.
+TEST(CommandLine, TheOneShotSpeaksTheLanguageOfItsSettings) {
+  tests::FtpServer ftp;
+  struct Case {
+    const char* locale;
+    const char* language;  // the key's line, or none
+    const char* sent;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", "Language=0\r\n", "Sent", "FTP failed"},
+      {"C", "Language=0\r\n", "Sent", "FTP failed"},
+      {"ja_JP.UTF-8", "Language=2\r\n", "Sent", "FTP failed"},
+      {"ja_JP.UTF-8", "Language=0\r\n", "転送成功", "FTP異常終了"},
+      {"en_US.UTF-8", "", "転送成功", "FTP異常終了"},
+  };
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved ? saved : "";
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    for (const bool good : {true, false}) {
+      Place place;
+      WriteTemplates(place.work);
+      place.Settings(FtpSettings(ftp.address(), good ? "s3cret" : "wrong") + "[Others Option]\r\n" + c.language);
+      const Outcome outcome = place.Run({"--transfer", "start", "--address", "192.0.2.7"});
+      EXPECT_EQ(outcome.code, good ? 0 : 1) << c.locale << " " << c.language << outcome.out;
+      EXPECT_TRUE(Contains(outcome.out, good ? c.sent : c.refused)) << c.locale << " " << c.language << outcome.out;
+      EXPECT_TRUE(Contains(outcome.out, "Starting FTP Connection.")) << outcome.out;
+      // English words only: nothing beyond ASCII in the whole output.
+      if (std::string(c.sent) == "Sent") {
+        EXPECT_TRUE(std::all_of(outcome.out.begin(), outcome.out.end(), [](char ch) { return (ch & 0x80) == 0; }))
+            << outcome.out;
+      }
+    }
+  }
+  setenv("LC_ALL", "en_US.UTF-8", 1);
+  Place place;
+  const Outcome help = place.Run({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(Contains(help.out, "--transfer start|end"));
+  if (saved) {
+    setenv("LC_ALL", before.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 }  // namespace

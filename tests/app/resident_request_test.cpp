@@ -40,6 +40,14 @@ TEST(ResidentWait, IsTheRunsSessionsTimeOutsAndTheMargin) {
   tests::WriteFile(cwd.file("TAVEK.INI"), "[Others Option]\r\nTimeout=7\r\n");
   tests::WriteFile(cwd.file("UPDATE.LST"), "https://a.example/u\r\nhttps://b.example/u\r\n");
   EXPECT_EQ(ResidentWaitMs(), 4 * 7000 + kResidentMarginMs);
+  // An entry that makes several exchanges counts each: a check before the
+  // request (2), Cloudflare's zone and a lookup and change per type (5), an
+  // RFC 2136 zone query, record query and UPDATE (3).
+  tests::WriteFile(cwd.file("UPDATE.LST"),
+                   "https://a.example/u name=h.example check=https://d.example/q\r\n"
+                   "cloudflare://t@example.com/h?type=both\r\n"
+                   "dnsupdate://k:c2VjcmV0c2VjcmV0@ns.example/h.example\r\n");
+  EXPECT_EQ(ResidentWaitMs(), (2 + 2 + 5 + 3) * 7000 + kResidentMarginMs);
 }
 
 // Started with no runtime directory (cron, a timer, while the user is not

@@ -1,8 +1,8 @@
 // What a start of the program maps: not the libraries of the features that a
 // start does not use (sound, with libsndfile's codecs and ALSA, the mail
-// login's GNU SASL, TLS's OpenSSL, HTTP's Qt Network, with its Kerberos
-// and libproxy, and the router questions' libminiupnpc and libnatpmp come with
-// their modules on first use).
+// login's GNU SASL, TLS's OpenSSL, HTTP's libcurl, with its Kerberos, and
+// the router questions' libminiupnpc and libnatpmp come with their modules on
+// first use; the program uses no Qt Network).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,7 +32,7 @@ TEST(Start, MapsNoModuleNorItsLibrariesNorQtNetwork) {
   bool sawQt = false;
   while (std::getline(maps, line)) {
     sawQt = sawQt || line.find("libQt6Widgets") != std::string::npos;
-    for (const char* lib : {"libsndfile", "libasound", "libgsasl", "libssl", "libQt6Network", "libgssapi_krb5",
+    for (const char* lib : {"libsndfile", "libasound", "libgsasl", "libssl", "libQt6Network", "libcurl", "libgssapi_krb5",
                             "libproxy", "libminiupnpc", "libnatpmp", "libtavek-"}) {
       EXPECT_EQ(line.find(lib), std::string::npos) << line;
     }

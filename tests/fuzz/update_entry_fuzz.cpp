@@ -1,11 +1,14 @@
 // An update list line and its URL: any line parses without a fault, with an
 // error exactly when it gives no entry; the log's form of a URL never holds the
 // password that the request sends; percent-encoding decodes back to the bytes;
-// credentials put into a URL are taken out again as they were.
+// credentials put into a URL are taken out again as they were; a Cloudflare
+// token and a TSIG secret put into their forms are read back as they were and
+// never shown by the masked form of the line.
 #include <string>
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "notify/text/base64.h"
 #include "notify/update/update_entry.h"
 #include "notify/update/update_url.h"
 
@@ -47,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(entry->bodyFile.empty() || (entry->method != "GET" && entry->method != "DELETE"));
   }
   (void)UpdateEntryErrorText(error);
+  (void)MaskedEntry(line);
 
   // The line as a URL: the password that TakeCredentials finds (decoded) is
   // not in the masked URL unless the rest of the URL holds it, or the mask's
@@ -71,5 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string loggable = MaskedUrl(url);
   FUZZ_CHECK(loggable ==
              "https://" + PercentEncode(user) + ":***@" + host + "/nic/update?hostname=" + PercentEncode(line));
+
+  const std::string name = "home" + PercentEncode(password.substr(0, 8));
+  const std::string cloudflare = "cloudflare://" + PercentEncode(user) + "@" + host + "/" + name;
+  const bool oneField = host.find_first_of(" \t") == std::string::npos;
+  if (const std::optional<UpdateEntry> cf = oneField ? ParseUpdateEntry(cloudflare, nullptr) : std::nullopt) {
+    FUZZ_CHECK(cf->kind == UpdateKindId::Cloudflare && cf->user == user && cf->api == kCloudflareApi);
+    FUZZ_CHECK(MaskedEntry(cloudflare) == "cloudflare://***@" + host + "/" + name);
+  }
+  const std::string secret = Base64(password);
+  const std::string dnsupdate = "dnsupdate://k" + PercentEncode(user) + ":" + PercentEncode(secret) + "@" + host + "/" + name;
+  if (const std::optional<UpdateEntry> du = oneField ? ParseUpdateEntry(dnsupdate, nullptr) : std::nullopt) {
+    FUZZ_CHECK(du->kind == UpdateKindId::DnsUpdate && du->secret == secret && du->user == "k" + std::string(user));
+    FUZZ_CHECK(MaskedEntry(dnsupdate) == "dnsupdate://k" + PercentEncode(user) + ":***@" + host + "/" + name);
+  }
   return 0;
 }

@@ -56,7 +56,8 @@ TEST(ConnectionLoss, AnFtpServerThatHangsUpEndsTheSessionAtOnce) {
       // Refused and hung up before "quit" could be answered: the refusal is the result.
       {"refuse_and_close", "FTP異常終了", "530 Non-anonymous sessions must use encryption.\r\n"},
       {"close_after_user", "FTP異常終了", "Connection closed by the server!!\r\n"},
-      {nullptr, "FTP異常終了", "Can't connect to the server!!\r\n"},
+      // The line names the server, its port and the system's reason.
+      {nullptr, "FTP異常終了", "Can't connect to the server 127.0.0.1 port "},
       // The file went out; the server hung up instead of answering "quit".
       {"upload_then_quit_closed", "転送成功", "226 Transfer complete\r\n"},
   };
@@ -76,6 +77,10 @@ TEST(ConnectionLoss, AnFtpServerThatHangsUpEndsTheSessionAtOnce) {
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(rig.host.Status(), c.word);
     EXPECT_TRUE(Contains(rig.host.log, c.logged)) << rig.host.log;
+    if (!c.script) {
+      const std::string port = refusing.address().substr(refusing.address().find(':') + 1);
+      EXPECT_TRUE(Contains(rig.host.log, "127.0.0.1 port " + port + ": connection refused!!\r\n")) << rig.host.log;
+    }
     EXPECT_FALSE(Contains(rig.host.log, "canceled")) << rig.host.log;
     EXPECT_EQ(rig.Ftp().state(), FtpSession::State::Idle);
   }

@@ -106,6 +106,7 @@ TEST(ConsoleHost, ARunWhoseServersAreNotFoundEndsWithItsStatus) {
   settings.m_strSmtpServer = name;
   settings.m_strStartHtml = "a.html";
   settings.m_strStartText = "mail.txt";
+  tests::WriteFile(cwd.file("mail.txt"), "text\r\n");  // read before the server is looked up
   settings.m_strAddress = "192.0.2.7";
   tests::FakeAdapters broken{tests::FakeAdapters::Unreadable{}};
   ASSERT_TRUE(c.Run(settings));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -142,8 +143,13 @@ TEST(FtpPassiveSecure, ARefusedOrFailedSecurityEndsTheSessionBeforeTheLogin) {
     FtpServer::Options server;
     FtpSetup setup;
     Lines commands;
-    const char* logLine;
+    std::string logLine;
   };
+  // The log names the fingerprint the server presented, in the setting's form.
+  std::string presented;
+  for (const char ch : ca.localhost().sha256) {
+    if (ch != ':') presented += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
   const Case cases[] = {
       {"AUTH TLS refused", {}, {1, 1, ""}, {"auth", "quit"}, "The server refused encryption (AUTH TLS)!!\r\n"},
       {"a certificate for another name", Ftps(ca.otherName()), {1, 1, ""}, {"auth"},
@@ -151,7 +157,8 @@ TEST(FtpPassiveSecure, ARefusedOrFailedSecurityEndsTheSessionBeforeTheLogin) {
       {"an expired certificate, TLS from the first byte", expired, {1, 2, ""}, {},
        "TLS handshake failed: certificate has expired!!\r\n"},
       {"a pin that does not match", Ftps(ca.localhost()), {1, 1, ca.selfSigned().sha256}, {"auth"},
-       "TLS handshake failed: certificate does not match the pinned fingerprint!!\r\n"},
+       "TLS handshake failed: certificate does not match the pinned fingerprint; the server presented SHA-256 " +
+           presented + "!!\r\n"},
       {"a pin of the wrong form in the settings file", Ftps(ca.localhost()), {1, 1, "AB:CD"}, {"auth"},
        "TLS could not be started: the pinned fingerprint is no SHA-256 fingerprint!!\r\n"},
   };

@@ -114,7 +114,8 @@ TEST(SmtpSession, AListWithAZeroByteIsRefusedWithTheLineNamed) {
   rig.SetMail(server.address(), "mail.txt");
   rig.Start();
   ASSERT_TRUE(rig.WaitUntilIdle(10000));
-  EXPECT_EQ(rig.host.Status(), "転送ｷｬﾝｾﾙ");
+  // A failure, not the time-out's cancel.
+  EXPECT_EQ(rig.host.Status(), "ﾒｰﾙ異常終了");
   ASSERT_FALSE(rig.host.events.empty());
   EXPECT_EQ(rig.host.events[0].rfind("file error 宛先リストを開けません。\n" + rig.cwd.file("MAIL.LST") +
                                          "\n行 2 に 0 のバイトがあります",

@@ -8,7 +8,7 @@ namespace {
 
 using R = UpdateRetry;
 
-TEST(UpdateAnswer, ReadsTheStatusAndTheFirstWord) {
+TEST(UpdateAnswer, ReadsTheStatusAndTheWordOfEachHost) {
   struct Case {
     int status;
     std::string body;
@@ -28,6 +28,12 @@ TEST(UpdateAnswer, ReadsTheStatusAndTheFirstWord) {
       {200, "nohost", false, R::NextRun, "nohost", "nohost"},
       {200, "numhost", false, R::NextRun, "numhost", "numhost"},
       {200, "dnserr", false, R::NextRun, "dnserr", "dnserr"},
+      // Several hosts (hostname=a,b): a line each, and any that failed fails the entry.
+      {200, "good 192.0.2.7\nnohost\n", false, R::NextRun, "nohost", "nohost"},
+      {200, "nochg 192.0.2.7\r\ngood 192.0.2.7\r\n", true, R::NextRun, "nochg", "nochg 192.0.2.7"},
+      {200, "good 192.0.2.7\nnohost\nbadauth\n911\n", false, R::Never, "badauth", "badauth"},
+      {200, "nohost\n911\n", false, R::Later, "911", "911"},
+      {200, "good 192.0.2.7\n\n<p>footer</p>\n", true, R::NextRun, "good", "good 192.0.2.7"},
       // A web hook's answer is any 2xx.
       {204, "", true, R::NextRun, "", ""},
       {201, "{\"ok\":true}", true, R::NextRun, "", "{\"ok\":true}"},

@@ -10,6 +10,11 @@
 #include <filesystem>
 #include <thread>
 
+#include <QDateTime>
+#include <QLocale>
+#include <QUrl>
+
+#include "platform/clock.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
@@ -77,6 +82,38 @@ TEST_F(UrlSessionTest, UpdatesADyndnsServerAndPostsAWebHookOverHttps) {
   EXPECT_TRUE(Contains(rig.host.log, "bob:***@127.0.0.1")) << rig.host.log;
   EXPECT_FALSE(Contains(rig.host.log, "s3cret")) << rig.host.log;
   EXPECT_TRUE(Contains(rig.host.log, "200 good 192.0.2.7")) << rig.host.log;
+}
+
+// header= fields go with the request, their keywords expanded; a secret
+// header's value is shown nowhere.
+TEST_F(UrlSessionTest, HeaderFieldsAreSentAndSecretOnesNotShown) {
+  tests::TrustedCa trust;
+  const TestCa::Certificate& cert = TestCa::Shared().localhost();
+  HttpServer server({"200:ok"}, cert.cert, cert.key);
+  WriteList(server.base() + "/hook header=Authorization:Bearer%20t0ken-9 header=X-Address:%IPADDRESS%\r\n");
+  EXPECT_EQ(Run(), "転送成功");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].headers.at("authorization"), "Bearer t0ken-9");
+  EXPECT_EQ(requests[0].headers.at("x-address"), "192.0.2.7");
+  EXPECT_FALSE(Contains(rig.host.log, "t0ken-9")) << rig.host.log;
+}
+
+// A body file written in UTF-8 (with or without its byte order mark) goes as
+// it is, the keyword values in UTF-8 too; not converted a second time.
+TEST_F(UrlSessionTest, AUtf8BodyFileGoesAsWritten) {
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(bom.empty() ? "UTF-8" : "UTF-8 with BOM");
+    HttpServer server({"204:"});
+    tests::WriteFile(rig.cwd.file("hook.json"), bom + "{\"text\": \"新しいアドレス %IPADDRESS% %TIME_B%\"}\r\n");
+    WriteList(server.base() + "/hook POST hook.json\r\n");
+    EXPECT_EQ(Run(), "転送成功");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body.rfind("{\"text\": \"新しいアドレス 192.0.2.7 ", 0), 0u) << requests[0].body;
+    EXPECT_TRUE(Contains(requests[0].body, "年")) << requests[0].body;
+    EXPECT_TRUE(Contains(rig.host.log, "hook.json: UTF-8")) << rig.host.log;
+  }
 }
 
 TEST_F(UrlSessionTest, EachAnswerIsReportedAsItSays) {
@@ -150,7 +187,9 @@ TEST_F(UrlSessionTest, BadauthIsNotSentAgainUntilTheListChanges) {
   WriteList(list);  // the same text, written again: the list has changed
   EXPECT_EQ(Run(), "転送成功");
   EXPECT_EQ(server.Requests().size(), 2u);
-  EXPECT_FALSE(std::filesystem::exists(rig.cwd.file("UPDATE.STA")));
+  // No hold is left; the file keeps the entry's last result only.
+  EXPECT_FALSE(Contains(tests::ReadFile(rig.cwd.file("UPDATE.STA")), "never"));
+  EXPECT_TRUE(Contains(tests::ReadFile(rig.cwd.file("UPDATE.STA")), "0 result ")) << tests::ReadFile(rig.cwd.file("UPDATE.STA"));
 }
 
 TEST_F(UrlSessionTest, After911OrAServerErrorTheEntryWaitsHalfAnHour) {
@@ -169,6 +208,59 @@ TEST_F(UrlSessionTest, After911OrAServerErrorTheEntryWaitsHalfAnHour) {
     EXPECT_EQ(Run(), "転送成功");
     EXPECT_EQ(server.Requests().size(), 2u);
   }
+}
+
+// 429 and 503 with Retry-After (seconds or an HTTP date) hold the entry until
+// then; a 429 without it holds 5 minutes, then 10 while it recurs; the holds
+// are in UPDATE.STA, which every run (as after a restart) reads afresh.
+TEST_F(UrlSessionTest, RateLimitsHoldTheEntryAsTheServerSays) {
+  const std::string date = QUrl::toPercentEncoding(
+      QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(630), "ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toStdString();
+  struct Case {
+    std::string refusal;
+    const char* before;  // the hold's end, from 10:00
+  };
+  const Case cases[] = {
+      {"429;Retry-After=120:slow down", "10:02"},
+      {"503;Retry-After=" + date + ":maintenance", "10:10"},
+      {"429:too many", "10:05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    tests::FakeClock clock(10, 0);
+    HttpServer server({c.refusal, "200:good 192.0.2.7"});
+    tests::CurrentDirectory cwd;
+    tests::WriteFile(cwd.file("UPDATE.LST"), server.base() + "/nic/update\r\n");
+    EXPECT_EQ(Run(), "URL更新異常終了");
+    EXPECT_TRUE(Contains(rig.host.log, std::string("URL entry 1 is not sent again before ") + c.before + "."))
+        << rig.host.log;
+    EXPECT_TRUE(Contains(tests::ReadFile(cwd.file("UPDATE.STA")), "0 until ")) << tests::ReadFile(cwd.file("UPDATE.STA"));
+    clock.Advance(60);
+    EXPECT_EQ(Run(), "URL更新異常終了");
+    EXPECT_TRUE(Contains(rig.host.log, std::string("; it is not sent again before ") + c.before + ".")) << rig.host.log;
+    clock.Advance(10 * 60);
+    EXPECT_EQ(Run(), "転送成功") << rig.host.log;
+    EXPECT_EQ(server.Requests().size(), 2u);
+  }
+}
+
+TEST_F(UrlSessionTest, ARecurring429DoublesItsHoldUpToAnHour) {
+  tests::FakeClock clock(10, 0);
+  std::vector<std::string> answers(6, "429:too many");
+  HttpServer server(answers);
+  WriteList(server.base() + "/nic/update\r\n");
+  const char* ends[] = {"10:05", "10:15", "10:35", "11:15", "12:15", "13:15"};
+  for (const char* end : ends) {
+    SCOPED_TRACE(end);
+    EXPECT_EQ(Run(), "URL更新異常終了");
+    EXPECT_TRUE(Contains(rig.host.log, std::string("URL entry 1 is not sent again before ") + end + ".")) << rig.host.log;
+    rig.host.log.clear();
+    const std::string state = tests::ReadFile(rig.cwd.file("UPDATE.STA"));
+    const std::size_t at = state.find("0 until ");
+    ASSERT_NE(at, std::string::npos) << state;
+    clock.Advance(static_cast<int>(std::stoll(state.substr(at + 8)) - platform::Now().localSeconds));
+  }
+  EXPECT_EQ(server.Requests().size(), 6u);
 }
 
 TEST_F(UrlSessionTest, TheResultWordCombinesTheUpdateWithFtpAndMail) {

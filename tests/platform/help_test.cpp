@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/translate.h"
 #include "support/modal.h"
 #include "support/temp_dir.h"
 
@@ -116,6 +117,26 @@ TEST(Help, WhenTheBrowserFailsToStartAMessageBoxNamesTheManual) {
     EXPECT_TRUE(shown.contains(QString::fromStdString(root.file("bin/manual/tavek.html")))) << shown.toStdString();
     EXPECT_EQ(title, QStringLiteral("TAVEK"));
   }
+}
+
+// The manual of the language in use: the English one in English, beside the
+// Japanese one, and the Japanese one in Japanese.
+TEST(Help, OpensTheManualOfTheLanguageInUse) {
+  tests::TempDir root;
+  std::filesystem::create_directories(root.file("bin/manual"));
+  for (const char* name : {"tavek.html", "tavek.en.html"}) {
+    tests::WriteFile(root.file(std::string("bin/manual/") + name), "<html><body>TAVEK</body></html>");
+  }
+  for (const auto& [language, name] : {std::pair{platform::text::Language::English, "tavek.en.html"},
+                                       std::pair{platform::text::Language::Japanese, "tavek.html"}}) {
+    SCOPED_TRACE(name);
+    platform::text::UseLanguage(language);
+    FakeXdgOpen opener(0);
+    EXPECT_TRUE(platform::OpenHelp(root.file("bin")));
+    EXPECT_TRUE(tests::WaitFor([&] { return !opener.Opened().empty(); }));
+    EXPECT_EQ(opener.Opened(), root.file(std::string("bin/manual/") + name));
+  }
+  platform::text::UseLanguage(platform::text::Language::Japanese);
 }
 
 }  // namespace

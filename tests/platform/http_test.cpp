@@ -3,12 +3,14 @@
 // posted to the owner window, the TLS rules (trusted CA, unknown issuer, the
 // name by the subjectAltName alone, a pinned fingerprint), an answer that
 // counts only when it has come whole, the time-out of a stalled server, a
-// redirect that is not followed, and the TLS configuration built once.
+// redirect that is not followed (and the address echo's that is), and the TLS
+// configuration built once.
 #include "platform/http.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -112,9 +114,17 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
     bool trustCa;
     std::string pin;
     bool answers;
-    const char* errorPart;
+    std::string errorPart;
   };
   const std::string wrongPin(64, 'a');
+  // A refused pin names the fingerprint the server presented, in the setting's form.
+  auto presented = [](const TestCa::Certificate& cert) {
+    std::string hex;
+    for (const char ch : cert.sha256) {
+      if (ch != ':') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return "certificate does not match the pinned fingerprint; the server presented SHA-256 " + hex;
+  };
   const Case cases[] = {
       {"trusted CA", ca.localhost(), true, "", true, ""},
       {"unknown issuer", ca.localhost(), false, "", false, "TLS: "},
@@ -124,8 +134,8 @@ TEST(HttpTest, HttpsFollowsTheTlsRules) {
       {"common name only, pinned", ca.commonNameOnly(), false, ca.commonNameOnly().sha256, true, ""},
       {"expired", ca.expired(), true, "", false, "expired"},
       {"self-signed, pinned", ca.selfSigned(), false, ca.selfSigned().sha256, true, ""},
-      {"trusted but another pin", ca.localhost(), true, wrongPin, false, "pinned fingerprint"},
-      {"self-signed, other pin", ca.selfSigned(), false, wrongPin, false, "pinned fingerprint"},
+      {"trusted but another pin", ca.localhost(), true, wrongPin, false, presented(ca.localhost())},
+      {"self-signed, other pin", ca.selfSigned(), false, wrongPin, false, presented(ca.selfSigned())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,6 +190,35 @@ TEST(HttpTest, TheAddressEchoChecksTheNameByTheSubjectAltNameAlone) {
   EXPECT_EQ(server.Requests().size(), 0u);
 }
 
+// The address echo follows a redirect that keeps the scheme as safe, and
+// checks the new server's name by its own host; from https to http it stops.
+TEST(HttpTest, TheAddressEchoFollowsOnlyAsSafeRedirects) {
+  const TestCa& ca = TestCa::Shared();
+  tests::TrustedCa trust(ca);
+  {
+    HttpServer target({"200:192.0.2.7"}, ca.localhost().cert, ca.localhost().key);
+    HttpServer first({"redirect:" + target.base() + "/ip"});
+    const platform::HttpText text = platform::HttpGetText(first.base() + "/", 10000, 100);
+    EXPECT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(text.body, "192.0.2.7");
+    const auto requests = target.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/ip");
+  }
+  {
+    HttpServer target({"200:192.0.2.7"}, ca.commonNameOnly().cert, ca.commonNameOnly().key);
+    HttpServer first({"redirect:" + target.base() + "/ip"});
+    EXPECT_EQ(platform::HttpGetText(first.base() + "/", 10000, 100).error, "certificate is not for 127.0.0.1");
+    EXPECT_EQ(target.Requests().size(), 0u);
+  }
+  HttpServer plain({"200:192.0.2.7"});
+  HttpServer first({"redirect:" + plain.base() + "/ip"}, ca.localhost().cert, ca.localhost().key);
+  EXPECT_EQ(platform::HttpGetText(first.base() + "/", 10000, 100).error, "redirected from https to http");
+  // The plain server's one answer is still there for a request of its own.
+  EXPECT_EQ(platform::HttpGetText(plain.base() + "/", 10000, 100).body, "192.0.2.7");
+  EXPECT_EQ(plain.Requests().size(), 1u);
+}
+
 // Whatever its status, an answer whose transfer broke off is no answer: the
 // request fails with the reason.
 TEST(HttpTest, AnAnswerCountsOnlyWhenItCameWhole) {
@@ -199,23 +238,52 @@ TEST(HttpTest, AnAnswerCountsOnlyWhenItCameWhole) {
       {"a failure status cut short", "raw:HTTP/1.1 500 Oops\\r\\nContent-Length: 100\\r\\n\\r\\nfail", 0,
        "the answer was cut short: the server closed the connection"},
       {"a failure status whole", "raw:HTTP/1.1 404 Gone\\r\\nContent-Length: 4\\r\\n\\r\\nnone", 404, "none"},
+      // Chunk sizes that are no number: Qt took each for the last chunk.
+      {"chunk size zz", chunked + "4\\r\\ngood\\r\\nzz\\r\\n\\r\\n", 0, "the answer's body is malformed"},
+      {"chunk size -5", chunked + "-5\\r\\ngood\\r\\n0\\r\\n\\r\\n", 0, "the answer's body is malformed"},
+      {"chunk size overflowing", chunked + "1ffffffffffffffffffff\\r\\ngood\\r\\n0\\r\\n\\r\\n", 0,
+       "the answer's body is malformed"},
+      {"closed mid-chunk", chunked + "10\\r\\ngood", 0, "the answer was cut short: the server closed the connection"},
+      {"closed before the last chunk", chunked + "4\\r\\ngood\\r\\n", 0,
+       "the answer was cut short: the server closed the connection"},
+      {"shorter than its length, past the kept part",
+       "rawpad:70000:HTTP/1.1 200 OK\\r\\nContent-Length: 80000\\r\\n\\r\\n", 0,
+       "the answer was cut short: the server closed the connection"},
+      {"longer than the kept part, whole", "rawpad:70000:HTTP/1.1 200 OK\\r\\nContent-Length: 70000\\r\\n\\r\\n", 200,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HttpServer server({c.answer});
     const Response response = Exchange(Get(server.base() + "/nic/update"));
     EXPECT_EQ(response.status, c.status);
-    EXPECT_EQ(c.status == 0 ? response.error : response.body, c.errorOrBody);
     if (c.status == 0) {
+      EXPECT_EQ(response.error, c.errorOrBody);
       EXPECT_EQ(response.body, "");
+    } else if (*c.errorOrBody == '\0') {
+      EXPECT_EQ(response.error, "");
+      EXPECT_EQ(response.body, std::string(platform::http::kBodyLimit, 'x')) << "the first kBodyLimit bytes";
+    } else {
+      EXPECT_EQ(response.body, c.errorOrBody);
     }
   }
 
   // The address echo's answer as well.
-  HttpServer server({"raw:HTTP/1.1 200 OK\\r\\nContent-Length: 100\\r\\n\\r\\n192.0.2.7"});
-  const platform::HttpText text = platform::HttpGetText(server.base() + "/", 10000, 1000);
-  EXPECT_FALSE(text.ok);
-  EXPECT_EQ(text.error, "the answer broke off: the server closed the connection");
+  const struct {
+    std::string answer;
+    const char* error;
+  } echoes[] = {
+      {"raw:HTTP/1.1 200 OK\\r\\nContent-Length: 100\\r\\n\\r\\n192.0.2.7",
+       "the answer broke off: the server closed the connection"},
+      {chunked + "9\\r\\n192.0.2.7\\r\\nzz\\r\\n\\r\\n", "the answer broke off: malformed answer"},
+  };
+  for (const auto& e : echoes) {
+    SCOPED_TRACE(e.answer);
+    HttpServer server({e.answer});
+    const platform::HttpText text = platform::HttpGetText(server.base() + "/", 10000, 1000);
+    EXPECT_FALSE(text.ok);
+    EXPECT_EQ(text.error, e.error);
+  }
 }
 
 // One configuration for every request of either client, built again only when

@@ -234,8 +234,13 @@ TEST(Tls, AFailedHandshakeIsReportedWithItsCauseAndNothingGoesInClear) {
     const TestCa::Certificate& cert;
     platform::TlsOptions options;
     bool caTrusted;
-    const char* error;
+    std::string error;
   };
+  // A refused pin names the fingerprint the server presented, in the setting's form.
+  std::string presented;
+  for (const char ch : ca.selfSigned().sha256) {
+    if (ch != ':') presented += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
   const Case cases[] = {
       {"echo", ca.expired(), Options("localhost"), true, "certificate has expired"},
       {"echo", ca.otherName(), Options("localhost"), true, "certificate is not for localhost"},
@@ -243,7 +248,7 @@ TEST(Tls, AFailedHandshakeIsReportedWithItsCauseAndNothingGoesInClear) {
       {"echo", ca.localhost(), Options("localhost"), false, "certificate issuer is unknown"},
       {"echo", ca.selfSigned(), Options("localhost"), true, "certificate is self-signed"},
       {"echo", ca.selfSigned(), Options("localhost", ca.localhost().sha256), true,
-       "certificate does not match the pinned fingerprint"},
+       "certificate does not match the pinned fingerprint; the server presented SHA-256 " + presented},
       {"legacy", ca.localhost(), Options("localhost"), true, "server offers no TLS 1.2 or later"},
       {"closer", ca.localhost(), Options("localhost"), true, "connection closed during the TLS handshake"},
       {"plain", ca.localhost(), Options("localhost"), true, "server does not speak TLS"},

@@ -136,7 +136,7 @@ TEST_F(TlsTrust, TheAddressEchoTakesAPinnedFingerprint) {
   EXPECT_EQ(pinned.body, "192.0.2.7");
   const platform::HttpText other = platform::HttpGetText(server.base() + "/", 10000, 100, std::string(64, 'a'));
   EXPECT_FALSE(other.ok);
-  EXPECT_EQ(other.error, "certificate does not match the pinned fingerprint");
+  EXPECT_EQ(other.error.rfind("certificate does not match the pinned fingerprint", 0), 0u) << other.error;
   const platform::HttpText malformed = platform::HttpGetText(server.base() + "/", 10000, 100, "xyz");
   EXPECT_EQ(malformed.error, "the pinned fingerprint is no SHA-256 fingerprint");
   EXPECT_EQ(server.Requests().size(), 1u);

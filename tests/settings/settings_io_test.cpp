@@ -118,6 +118,7 @@ const char kDistinctIni[] =
     "IPv6 Temporary=0\r\n"
     "Change Check=0\r\n"
     "Change Interval=5\r\n"
+    "Language=1\r\n"
     "[URL Option]\r\n"
     "URL Check=1\r\n"
     "[Position etc]\r\n"
@@ -340,7 +341,7 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
                "Mail Certificate=\r\n");
   const std::string lastOthersKey = "IPv6 Temporary=0\r\n";
   saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(),
-               "CA File=\r\nChange Check=0\r\nChange Interval=5\r\n");
+               "CA File=\r\nChange Check=0\r\nChange Interval=5\r\nLanguage=1\r\n");
   saved += "[URL Option]\r\nURL Check=0\r\n";  // a section the file lacks comes at its end
   EXPECT_EQ(Ini(), saved);
   ExpectSameStored(Loaded(), older);
@@ -521,7 +522,7 @@ TEST_F(SettingsIoTest, TheAddressChangeKeysReadBackAndStayOffInOlderFiles) {
   s.m_bChangeCheck = 1;
   s.m_nChangeInterval = 30;
   WriteSettings(s);
-  EXPECT_NE(Ini().find("IPv6 Temporary=0\r\nChange Check=1\r\nChange Interval=30\r\n[URL Option]"),
+  EXPECT_NE(Ini().find("IPv6 Temporary=0\r\nChange Check=1\r\nChange Interval=30\r\nLanguage=1\r\n[URL Option]"),
             std::string::npos)
       << Ini();
   ExpectSameStored(Loaded(), s);
@@ -585,6 +586,28 @@ TEST_F(SettingsIoTest, AFileTheProgramCreatesItselfIsWrittenWithPassiveMode) {
   SetIni("[FTP Option]\r\nFTP Check=1\r\n");
   EXPECT_TRUE(SettingsFileExists());
   EXPECT_EQ(Loaded().m_bFtpPassive, 0);
+}
+
+// "Language": an older file has none and stays Japanese (1); the program's own
+// first file follows the locale (0); the three values read back, others as 0.
+TEST_F(SettingsIoTest, TheLanguageIsJapaneseInOlderFilesAndTheLocalesInANewOne) {
+  MainSettings s = Loaded();
+  EXPECT_EQ(s.m_nLanguage, 1);
+  ApplyNewFileDefaults(s);
+  WriteSettings(s);
+  EXPECT_NE(Ini().find("Change Interval=5\r\nLanguage=0\r\n[URL Option]"), std::string::npos) << Ini();
+  struct Case {
+    const char* stored;
+    int language;
+  };
+  const Case cases[] = {
+      {"", 1}, {"Language=0\r\n", 0}, {"Language=1\r\n", 1}, {"Language=2\r\n", 2},
+      {"Language=3\r\n", 0}, {"Language=en\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SetIni(std::string("[Others Option]\r\nTimer Check=1\r\n") + c.stored);
+    EXPECT_EQ(Loaded().m_nLanguage, c.language) << c.stored;
+  }
 }
 
 // A stored password that cannot be unprotected loads as empty with the reason,

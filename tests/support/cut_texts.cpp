@@ -2,8 +2,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 
 namespace tests {
 
@@ -29,6 +33,24 @@ std::vector<std::string> CutTexts(const QWidget* window) {
       needed += style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);  // both sides together
     }
     check(b->text(), needed, b->width());
+  }
+  // A group box's title within its frame; each item of a drop-down list in the
+  // room beside its arrow.
+  for (const QGroupBox* g : window->findChildren<QGroupBox*>()) {
+    if (g->title().isEmpty() || !g->isVisibleTo(window)) continue;
+    QStyleOptionGroupBox option;
+    option.initFrom(g);
+    option.text = g->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+    check(g->title(), label.left() + g->fontMetrics().horizontalAdvance(g->title()), g->width());
+  }
+  for (const QComboBox* c : window->findChildren<QComboBox*>()) {
+    if (!c->isVisibleTo(window)) continue;
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+    for (int i = 0; i < c->count(); ++i) check(c->itemText(i), c->fontMetrics().horizontalAdvance(c->itemText(i)), room.width());
   }
   return cut;
 }

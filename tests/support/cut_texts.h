@@ -1,6 +1,6 @@
-// Texts that their control cuts: labels, buttons and check boxes of a window
-// whose text is wider than the room the control gives it. A screenshot shows
-// such a cut; this finds it without looking.
+// Texts that their control cuts: labels, buttons, check boxes, group titles and
+// drop-down items of a window whose text is wider than the room the control
+// gives it. A screenshot shows such a cut; this finds it without looking.
 #pragma once
 
 #include <string>

@@ -51,6 +51,10 @@ std::string FtpServer::File(const std::string& name) const { return ReadFile(hom
 
 bool FtpServer::Exists(const std::string& name) const { return std::filesystem::exists(home_.file("pub/" + name)); }
 
+void FtpServer::Put(const std::string& name, const std::string& bytes) const {
+  WriteFile(home_.file("pub/" + name), bytes);
+}
+
 std::vector<std::string> FtpServer::UploadedFiles() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(home_.file("pub"))) {

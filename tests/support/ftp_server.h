@@ -38,6 +38,8 @@ class FtpServer {
   // A file in "pub" as the server stored it; Exists tells whether there is one.
   std::string File(const std::string& name) const;
   bool Exists(const std::string& name) const;
+  // A file in "pub" that is there before the client comes.
+  void Put(const std::string& name, const std::string& bytes) const;
   std::vector<std::string> UploadedFiles() const;
   // The verbs of the commands received so far, in lower case.
   std::vector<std::string> Commands() const;

@@ -3,7 +3,8 @@ requests it gets and answers them as the test says, in order.
 
   http_server.py [--keep-alive] [--tls CERT KEY] ANSWER...
 
-ANSWER is STATUS:BODY (the body as text/plain), "stall" (no answer for 5 s,
+ANSWER is STATUS:BODY (the body as text/plain; STATUS may be followed by
+";NAME=VALUE" headers, the value percent-encoded), "stall" (no answer for 5 s,
 then the connection is closed), "redirect:LOCATION" (302), "raw:BYTES" (BYTES,
 with Python's backslash escapes, as the whole answer, and 0.3 s later the
 connection is closed, so that the close comes on its own) or "rawpad:N:BYTES"
@@ -17,6 +18,7 @@ import json
 import ssl
 import sys
 import time
+import urllib.parse
 from http.server import BaseHTTPRequestHandler, HTTPServer
 
 args = sys.argv[1:]
@@ -69,8 +71,12 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             return
         status, _, text = answer.partition(":")
+        status, *extra = status.split(";")
         data = text.encode("utf-8")
         self.send_response(int(status))
+        for header in extra:
+            name, _, value = header.partition("=")
+            self.send_header(name, urllib.parse.unquote(value))
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(data)))
         if not keep_alive:

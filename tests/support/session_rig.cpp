@@ -1,5 +1,7 @@
 #include "support/session_rig.h"
 
+#include <filesystem>
+
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "settings/globals.h"
@@ -51,6 +53,7 @@ void SessionRig::SetMail(const std::string& server, const std::string& text) {
   settings.m_bMail = 1;
   settings.m_strSmtpServer = server;
   settings.m_strStartText = text;
+  if (!text.empty() && !std::filesystem::exists(cwd.file(text))) WriteFile(cwd.file(text), "text\r\n");
 }
 
 void SessionRig::Start(int kind) {

@@ -69,7 +69,9 @@ class SessionRig {
   // FTP on, with the server setting, the start HTML list and the login.
   void SetFtp(const std::string& server, const std::string& html, const std::string& account = "alice",
               const std::string& password = "s3cret", const std::string& dir = "pub");
-  // Mail on, with the server setting and the start mail text.
+  // Mail on, with the server setting and the start mail text, which the
+  // session reads before it opens its server: a one-line text is written
+  // when there is no such file yet.
   void SetMail(const std::string& server, const std::string& text);
 
   // A manual transfer's start (kind 1), or a start of the given kind, with

@@ -1,5 +1,7 @@
 #include "support/transfer_window.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/sockets.h"
@@ -43,6 +45,7 @@ void TransferWindow::SetMail(const std::string& server, const std::string& text)
   SetCheck(1001, 1);
   SetText(1022, server);
   SetText(1017, text);
+  if (!text.empty() && !std::filesystem::exists(cwd.file(text))) WriteFile(cwd.file(text), "text\r\n");
 }
 
 void TransferWindow::PressTransfer() { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0); }

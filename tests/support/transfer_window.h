@@ -28,7 +28,9 @@ class TransferWindow {
   // directory and the start HTML list.
   void SetFtp(const std::string& server, const std::string& html, const std::string& account = "alice",
               const std::string& password = "s3cret", const std::string& dir = "pub");
-  // Mail on, with the server setting and the start mail text.
+  // Mail on, with the server setting and the start mail text, which the
+  // session reads before it opens its server: a one-line text is written
+  // when there is no such file yet.
   void SetMail(const std::string& server, const std::string& text);
   void SetText(int id, const std::string& text);
   void SetCheck(int id, int check);

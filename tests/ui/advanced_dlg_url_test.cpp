@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 
 #include "platform/text.h"
 #include "support/dialog_controls.h"
 #include "support/modal.h"
+#include "settings/update_holds.h"
 #include "support/temp_dir.h"
 #include "ui/advanced_dlg.h"
 #include "ui/main_dlg.h"
@@ -40,8 +42,8 @@ TEST(AdvancedDlgUrl, TheEditorChecksEntriesMasksPasswordsAndWritesTheFile) {
   const int result = tests::RunModalDialog(dlg, [&] {
     EXPECT_EQ(dlg.GetDlgItem(1110).GetCheck(), 1);
     EXPECT_EQ(dlg.GetDlgItem(1110).GetText(), Sjis("URL更新"));
-    EXPECT_EQ(Items(dlg), (std::vector<std::string>{"https://bob:***@dyn.example.net/nic/update?myip=%IPADDRESS%",
-                                                    "https://hooks.example.org/ip POST hook.json"}));
+    EXPECT_EQ(Items(dlg), (std::vector<std::string>{"[URL] https://bob:***@dyn.example.net/nic/update?myip=%IPADDRESS%",
+                                                    "[URL] https://hooks.example.org/ip POST hook.json"}));
     for (int id : {1111, 1112, 1113, 1114}) EXPECT_TRUE(dlg.GetDlgItem(id).IsEnabled()) << id;
 
     // An entry of the wrong form is refused with a message and stays in the edit.
@@ -56,7 +58,7 @@ TEST(AdvancedDlgUrl, TheEditorChecksEntriesMasksPasswordsAndWritesTheFile) {
     dlg.GetDlgItem(1112).SetText("https://amy:pw@dyn.example.net/nic/update pin=" + std::string(64, 'c'));
     Click(dlg, 1113);
     EXPECT_EQ(dlg.GetDlgItem(1112).GetText(), "");
-    EXPECT_EQ(Items(dlg).back(), "https://amy:***@dyn.example.net/nic/update pin=" + std::string(64, 'c'));
+    EXPECT_EQ(Items(dlg).back(), "[URL] https://amy:***@dyn.example.net/nic/update pin=" + std::string(64, 'c'));
     EXPECT_FALSE(std::filesystem::exists(cwd.file("UPDATE.STA"))) << "a changed list releases the holds";
 
     EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_url.png")));
@@ -79,6 +81,39 @@ TEST(AdvancedDlgUrl, TheEditorChecksEntriesMasksPasswordsAndWritesTheFile) {
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(s.m_bUrl, 0);
   EXPECT_FALSE(std::filesystem::exists(cwd.file("UPDATE.STA"))) << "a changed option releases the holds";
+}
+
+// Each entry's kind and last result (from UPDATE.STA, made for this list),
+// the Cloudflare token and the TSIG secret shown as ***; a DNS form refused
+// with the form it needs.
+TEST(AdvancedDlgUrl, TheListShowsEachKindAndItsLastResult) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("UPDATE.LST"),
+                   "https://dyn.example.net/nic/update?myip=%IPADDRESS%\r\n"
+                   "cloudflare://tok3n@example.com/home?type=both\r\n"
+                   "dnsupdate://upd:c2VjcmV0c2VjcmV0@ns.example.net/home.example.net\r\n");
+  settings::UpdateHolds state;
+  state.Note(0, {86400 + 18 * 3600 + 5 * 60, "failed", "401 badauth"});
+  state.Note(3, {0, "failed", "no such entry"});  // beyond the list: not shown
+  state.Note(1, {86400 + 18 * 3600 + 6 * 60, "updated", ""});
+  state.Note(2, {40 * 86400 + 7 * 3600, "unchanged", ""});
+  ASSERT_TRUE(state.Save());
+  MainSettings s;
+  s.m_bUrl = 1;
+  CAdvancedDlg dlg(s);
+  tests::RunModalDialog(dlg, [&] {
+    EXPECT_EQ(Items(dlg), (std::vector<std::string>{
+                              "[URL | 01/02 18:05 failed: 401 badauth] https://dyn.example.net/nic/update?myip=%IPADDRESS%",
+                              "[Cloudflare | 01/02 18:06 updated] cloudflare://***@example.com/home?type=both",
+                              "[RFC 2136 | 02/10 07:00 unchanged] dnsupdate://upd:***@ns.example.net/home.example.net"}));
+    EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("advanced_dialog_url_kinds.png")));
+    std::string message;
+    tests::AnswerNextMessageBox(message);
+    dlg.GetDlgItem(1112).SetText("dnsupdate://upd:ab/cd=@ns.example.net/home");
+    Click(dlg, 1113);
+    EXPECT_EQ(message, "dnsupdate://鍵名:秘密鍵@サーバ[:ポート]/名前 の形で入力してください。秘密鍵の / は %2F、@ は %40 と書いてください。");
+    Click(dlg, 2);
+  });
 }
 
 TEST(AdvancedDlgUrl, OffByDefaultAndCancelKeepsTheOption) {
@@ -131,6 +166,32 @@ TEST(AdvancedDlgUrl, UrlUpdatesAloneEnableTheManualTransfer) {
   EXPECT_EQ(older.m_settings.m_bUrl, 0);
   EXPECT_FALSE(older.GetDlgItem(1018).IsEnabled());
   older.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A dynamic-DNS URL with its keyword fits the list and the entry field, and
+// the group shows the line format.
+TEST(AdvancedDlgUrl, TheEditorShowsTheLineFormatAndAWholeUrl) {
+  tests::CurrentDirectory cwd;
+  MainSettings s;
+  CAdvancedDlg dlg(s);
+  tests::RunModalDialog(dlg, [&] {
+    const std::string url = "https://user:***@members.dyndns.example.org/nic/update?hostname=myhost.example.org"
+                            "&myip=%IPADDRESS%";
+    for (const int id : {1111, 1112}) {
+      QWidget* w = dlg.GetDlgItem(id).widget();
+      EXPECT_GT(w->width() - 12, w->fontMetrics().horizontalAdvance(platform::text::ToQString(url))) << id;
+    }
+    bool format = false;
+    for (const QLabel* label : dlg.GetDlgItem(1).widget()->window()->findChildren<QLabel*>()) {
+      format = format || label->text().startsWith(QString::fromUtf8("1行の形: URL [メソッド [本文のファイル]] [pin="));
+    }
+    EXPECT_TRUE(format);
+    dlg.EndDialog(IDCANCEL);
+  });
 }
 
 }  // namespace

@@ -257,6 +257,7 @@ TEST_F(AddressChangeWindow, APublicAddressIsAskedAtEachIntervalAndPublishedWhenI
   w.dlg->ApplyChangeCheck();
   ASSERT_TRUE(PublishedOnce(w, server));
   EXPECT_EQ(server.File("index.html"), "addr=203.0.113.9\n");
+  Work(200);  // the run's end is stored when its posted message is handled
   EXPECT_EQ(Ini("Last Published", "Address"), "203.0.113.9");
   const int interval = w.dlg->TimerRemainingMs(TIMER_ADDRESS_INTERVAL);
   EXPECT_GT(interval, 5 * 60000 - 10000);
@@ -273,6 +274,7 @@ TEST_F(AddressChangeWindow, APublicAddressIsAskedAtEachIntervalAndPublishedWhenI
   ASSERT_TRUE(w.WaitUntilIdle());
   EXPECT_EQ(server.File("index.html"), "addr=203.0.113.10\n");
   EXPECT_NE(w.dlg->m_settings.m_strLog.find("Address changed: 203.0.113.9 -> 203.0.113.10"), std::string::npos) << w.dlg->m_settings.m_strLog;
+  Work(200);
   EXPECT_EQ(Ini("Last Published", "Address"), "203.0.113.10");
 }
 

@@ -3,6 +3,8 @@
 // refresh, and the start notification that waits for the dial.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
@@ -209,11 +211,12 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialledAndTheWaitingStartFails)
     if (c.failure != 0) w.nmcli->Fail(c.failure, "NetworkManager is not running.");
     w.Open();
     EXPECT_EQ(w.Items(1045), std::vector<std::string>{c.item});
+    // With the dial-up off the start says nothing of the fault, and the list
+    // shows no "エラー" until it is opened or a dial is asked for.
     const std::string log = w.Log();
-    if (c.reason.empty()) {
-      EXPECT_EQ(log, "");
-    } else {
-      EXPECT_EQ(Count(log, c.reason), 1) << log;
+    EXPECT_EQ(log, "");
+    if (!c.reason.empty()) {
+      EXPECT_EQ(w.dlg->GetDlgItem(1045).GetCurSel(), -1);
     }
     w.WaitingStart();
 
@@ -222,9 +225,9 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialledAndTheWaitingStartFails)
     // The start ends as a failed run: its line after the reason, which the
     // log holds once, the failure icon and sound.
     w.ExpectStartFailed(c.failedBecause);
-    EXPECT_EQ(w.Log().rfind(log, 0), 0u);
     if (!c.reason.empty()) {
-      EXPECT_EQ(Count(w.Log(), c.reason), 1);
+      EXPECT_EQ(Count(w.Log(), c.reason), 1) << w.Log();
+      EXPECT_EQ(w.dlg->GetDlgItem(1045).GetCurSel(), 0);
     }
     EXPECT_EQ(platform::TrayIconResource(*w.dlg, 1), 146);
     platform::WaitForSounds();
@@ -243,6 +246,38 @@ TEST(DialupControl, APhonebookWithoutEntriesIsNotDialledAndTheWaitingStartFails)
     EXPECT_TRUE(w.Button().IsEnabled());
     EXPECT_EQ(g_bRasConnected, 0);
     EXPECT_EQ(w.nmcli->CountCalls("--wait"), 0);
+  }
+}
+
+// An unreadable phonebook is told where the dial-up is used: at the start
+// with "RAS Timer" on, when the list is opened, when "RAS接続にﾀｲﾏｰを使う" is
+// ticked; once while the log holds it.
+TEST(DialupControl, AnUnreadablePhonebookIsToldOnlyWhereTheDialupIsUsed) {
+  const std::string reason = "nmcli not found";
+  {
+    Window w(true, "[Others Option]\r\nRAS Check=1\r\n");
+    w.Open();
+    EXPECT_EQ(Count(w.Log(), reason), 1) << w.Log();
+    EXPECT_EQ(w.dlg->GetDlgItem(1045).GetCurSel(), 0);
+  }
+  {
+    Window w(true);
+    w.Open();
+    EXPECT_EQ(w.Log(), "");
+    qobject_cast<QComboBox*>(w.dlg->GetDlgItem(1045).widget())->showPopup();
+    EXPECT_EQ(Count(w.Log(), reason), 1) << w.Log();
+    EXPECT_EQ(w.dlg->GetDlgItem(1045).GetText(), Sjis("エラー"));
+    qobject_cast<QComboBox*>(w.dlg->GetDlgItem(1045).widget())->hidePopup();
+  }
+  {
+    Window w(true);
+    w.Open();
+    EXPECT_EQ(w.Log(), "");
+    w.dlg->GetDlgItem(1046).SetCheck(1);
+    w.Command(1046);
+    EXPECT_EQ(Count(w.Log(), reason), 1) << w.Log();
+    w.Command(1046);
+    EXPECT_EQ(Count(w.Log(), reason), 1) << w.Log();
   }
 }
 

@@ -134,6 +134,7 @@ TEST(FtpUpload, TheLogShowsTheRepliesAndNeverACommandOrThePassword) {
   }
 }
 
+// The message names the full path that was tried.
 TEST(FtpUpload, ATemplateThatCannotBeOpenedIsReportedAndFailsTheRun) {
   FtpServer server;
   TransferWindow w;

@@ -1,7 +1,9 @@
 // Notification-area mode on a desktop without a notification area: the window
-// is never hidden, since no icon could bring it back, and the log says why.
+// is never hidden, since no icon could bring it back, closing it ends the
+// program as 終了 does, and the log says so.
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 
 #include "res/menu_template.h"
 #include "ui/window_messages.h"
@@ -13,6 +15,8 @@
 #include "ui/window_layout.h"
 
 namespace {
+
+using platform::text::Sjis;
 
 // The desktop has no notification area for the lifetime of the object.
 class NoNotificationArea {
@@ -32,7 +36,7 @@ int Count(const std::string& text, const std::string& part) {
 
 const char kNoTrayLine[] = "No notification area on this desktop";
 
-TEST(MainDlgNoTray, StartsShownCancelMinimisesAndTheLogSaysWhyOnce) {
+TEST(MainDlgNoTray, StartsShownTheLogSaysWhyOnceAndCloseEndsTheProgram) {
   NoNotificationArea noTray;
   tests::CurrentDirectory cwd;
   tests::WriteFile(cwd.file("TAVEK.INI"),
@@ -50,13 +54,10 @@ TEST(MainDlgNoTray, StartsShownCancelMinimisesAndTheLogSaysWhyOnce) {
   EXPECT_EQ(Count(dlg.GetDlgItem(1021).GetText(), kNoTrayLine), 1) << dlg.GetDlgItem(1021).GetText();
   EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("main_no_tray.png")));
 
-  // The close box minimises, keeps running and saves nothing.
-  dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_TRUE(dlg.IsWindowVisible());
-  EXPECT_TRUE(dlg.IsIconic());
-  EXPECT_NE(g_wpMain.showCmd, SW_HIDE);
-  EXPECT_EQ(tests::ReadFile(cwd.file("TAVEK.INI")), before);
-  EXPECT_EQ(dlg.m_settings.m_rcMain.left, 50);
+  // The log says what closing does.
+  EXPECT_EQ(Count(dlg.GetDlgItem(1021).GetText(), "so closing the window ends the program, saving its settings, as " +
+                                                      Sjis("終了") + " does.\r\n"),
+            1);
 
   // Unticking and ticking the option again says nothing more.
   dlg.GetDlgItem(1016).SetCheck(0);
@@ -64,6 +65,32 @@ TEST(MainDlgNoTray, StartsShownCancelMinimisesAndTheLogSaysWhyOnce) {
   dlg.GetDlgItem(1016).SetCheck(1);
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1016, BN_CLICKED), 0);
   EXPECT_EQ(Count(dlg.GetDlgItem(1021).GetText(), kNoTrayLine), 1);
+
+  // Nothing could bring a hidden or minimised window back: the close box ends
+  // the program as 終了 does, with the settings saved.
+  dlg.GetDlgItem(1007).SetText("ftp.example.jp");
+  dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  const std::string saved = tests::ReadFile(cwd.file("TAVEK.INI"));
+  EXPECT_NE(saved, before);
+  EXPECT_NE(saved.find("Tasktray Check=1\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("=ftp.example.jp\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("X1=50\r\n"), std::string::npos) << saved;
+}
+
+// Esc is the close box's key: the same end.
+TEST(MainDlgNoTray, EscEndsTheProgramToo) {
+  NoNotificationArea noTray;
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("TAVEK.INI"), "[Others Option]\r\nTasktray Check=1\r\n");
+  CMainDlg dlg;
+  dlg.Create();
+  platform::ProcessPendingMessages();
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  platform::ProcessPendingMessages();
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_NE(tests::ReadFile(cwd.file("TAVEK.INI")).find("[Position etc]"), std::string::npos);
 }
 
 TEST(MainDlgNoTray, WithANotificationAreaTheLogSaysNothing) {

@@ -132,7 +132,12 @@ TEST(SmtpRefusal, QuitsAtOnceAndSendsNoMail) {
     ScriptedMail run(c.script, "a@example.jp\r\nb@example.jp\r\n");
     run.ToTheEnd();
     EXPECT_EQ(run.w.Status(), "ﾒｰﾙ異常終了");
-    EXPECT_EQ(run.server.Transcript(), c.transcript);
+    if (c.transcript.empty()) {
+      // The server was never opened.
+      EXPECT_EQ(run.w.Log().find("Starting SMTP Connection."), std::string::npos) << run.w.Log();
+    } else {
+      EXPECT_EQ(run.server.Transcript(), c.transcript);
+    }
     const std::string log = run.w.Log();
     const std::string tail = c.lastReplies;
     ASSERT_GE(log.size(), tail.size()) << log;
@@ -183,34 +188,23 @@ TEST(SmtpMailBlock, ReachesAServerThatReadsSlowlyWholeWithoutBlockingTheWindow) 
                                             "mail", "> quit", "end"}));
 }
 
-TEST(SmtpFiles, AFileThatCannotBeOpenedIsNamedAndTheTimeOutEndsTheSession) {
-  struct Case {
-    const char* file;  // removed before the run
-    Lines transcript;
-  };
-  const Case cases[] = {
-      {"MAIL.LST", {Helo(), "> mail from: <alice>", "closed", "end"}},
-      {"mail.txt",
-       {Helo(), "> mail from: <alice>", "> rcpt to: <a@example.jp>", "> data", "mail: closed after 0 bytes", "end"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    ScriptedMail run("smtp_accept", "a@example.jp\r\n");
-    std::filesystem::remove(run.w.cwd.file(c.file));
-    g_nTimeoutSec = 2;
-    QStringList shown;
-    tests::WhenModal<QMessageBox>([&](QMessageBox* box) {
-      shown = box->text().split('\n');
-      box->accept();
-    });
-    run.ToTheEnd();
-    // The message, the file's full path and the system's reason.
-    ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
-    EXPECT_EQ(shown[1].toStdString(), run.w.cwd.file(c.file));
-    EXPECT_FALSE(shown[2].isEmpty());
-    EXPECT_EQ(run.w.Status(), "転送ｷｬﾝｾﾙ");
-    EXPECT_EQ(run.server.Transcript(), c.transcript);
-  }
+// A list that cannot be read fails the mail with "quit" at once, without the
+// time-out's wait (a text that cannot be read: tests/notify/template_read_test).
+TEST(SmtpFiles, AListThatCannotBeOpenedIsNamedAndFailsTheMailAtOnce) {
+  ScriptedMail run("smtp_accept", "a@example.jp\r\n");
+  std::filesystem::remove(run.w.cwd.file("MAIL.LST"));
+  QStringList shown;
+  tests::WhenModal<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text().split('\n');
+    box->accept();
+  });
+  run.ToTheEnd();
+  // The message, the file's full path and the system's reason.
+  ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
+  EXPECT_EQ(shown[1].toStdString(), run.w.cwd.file("MAIL.LST"));
+  EXPECT_FALSE(shown[2].isEmpty());
+  EXPECT_EQ(run.w.Status(), "ﾒｰﾙ異常終了");
+  EXPECT_EQ(run.server.Transcript(), (Lines{Helo(), "> mail from: <alice>", "> quit", "end"}));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ const ExpectedControl kExpectedControls[] = {
     {1020, "QLineEdit", nullptr, 80, 210, 16, 12},
     {1023, "QLineEdit", nullptr, 56, 226, 16, 12},
     {1024, "QLineEdit", nullptr, 80, 226, 16, 12},
-    {1036, "QComboBox", nullptr, 7, 12, 96, 47},
+    {1036, "QComboBox", nullptr, 7, 12, 87, 47},
     {1037, "QPushButton", "RAS接続", 8, 28, 46, 12},
     {1040, "QPushButton", nullptr, 57, 42, 46, 12},  // its text is set at start
     {1041, "QPushButton", "ﾊﾞｰｼﾞｮﾝ情報", 159, 28, 46, 12},
@@ -111,7 +111,7 @@ const ExpectedControl kExpectedControls[] = {
     {1043, "QPushButton", "ﾍﾙﾌﾟ", 110, 28, 46, 12},
     {1045, "QComboBox", nullptr, 148, 226, 57, 33},
     {1046, "QCheckBox", "RAS接続にﾀｲﾏｰを使う", 110, 242, 88, 8},
-    {1048, "QLabel", nullptr, 110, 14, 95, 10},
+    {1048, "QLabel", nullptr, 97, 14, 108, 10},
     {1052, "QPushButton", "ｻｳﾝﾄﾞ登録", 110, 210, 46, 12},
     {1053, "QPushButton", "外部ｱﾌﾟﾘ登録", 159, 210, 46, 12},
     {1054, "QPushButton", "詳細設定", 159, 1, 46, 12},
@@ -120,6 +120,7 @@ const ExpectedControl kExpectedControls[] = {
     {1101, "QPushButton", "…", 82, 188, 14, 12},
     {1102, "QPushButton", "…", 184, 167, 14, 12},
     {1103, "QPushButton", "…", 184, 188, 14, 12},
+    {1120, "QPushButton", "ﾛｸﾞ", 128, 1, 28, 12},
 };
 
 // The labels and group boxes, which have no id.

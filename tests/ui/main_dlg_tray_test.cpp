@@ -1,6 +1,8 @@
 // The notification-area icon: its popup menu's items, and the result icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
@@ -47,12 +49,12 @@ TEST(TrayMenu, OffersWhatTheStateAllows) {
     std::vector<const char*> items;
   };
   const std::vector<Case> cases = {
-      {0, 0, 1, {"RAS接続", "手動転送", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
-      {0, 1, 1, {"RAS切断", "手動転送", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
-      {1, 0, 1, {"RAS接続", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
-      {1, 1, 1, {"RAS切断", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
-      {0, 0, 0, {"RAS接続", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
-      {1, 0, 0, {"RAS接続", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {0, 0, 1, {"RAS接続", "手動転送", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "ﾛｸﾞ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {0, 1, 1, {"RAS切断", "手動転送", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "ﾛｸﾞ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {1, 0, 1, {"RAS接続", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "ﾛｸﾞ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {1, 1, 1, {"RAS切断", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "ﾛｸﾞ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {0, 0, 0, {"RAS接続", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "ﾛｸﾞ", "-", "ﾍﾙﾌﾟ", "終了"}},
+      {1, 0, 0, {"RAS接続", "転送ｷｬﾝｾﾙ", "IPｱﾄﾞﾚｽをｺﾋﾟｰ", "ﾛｸﾞ", "-", "ﾍﾙﾌﾟ", "終了"}},
   };
   tests::CurrentDirectory cwd;
   CMainDlg dlg;
@@ -70,6 +72,13 @@ TEST(TrayMenu, OffersWhatTheStateAllows) {
     for (const char* item : c.items) expected.push_back(Sjis(item));
     EXPECT_EQ(MenuItems(dlg), expected) << c.busy << c.connected << c.ftp;
   }
+  // URL updates alone are something to send, as for button 1018.
+  dlg.Run().Abandon();
+  dlg.m_settings.m_bFtp = 0;
+  dlg.m_settings.m_bUrl = 1;
+  const std::vector<std::string> items = MenuItems(dlg);
+  EXPECT_NE(std::find(items.begin(), items.end(), Sjis("手動転送")), items.end());
+  dlg.m_settings.m_bUrl = 0;
   dlg.Run().Abandon();
   g_bRasConnected = 0;
 }

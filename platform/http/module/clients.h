@@ -1,4 +1,4 @@
-// The HTTP module's two clients on Qt Network, which its table hands out
+// The HTTP module's two clients on libcurl, which its table hands out
 // (platform/http/http_module.h says what each does).
 #pragma once
 
@@ -11,14 +11,15 @@
 #include "platform/http.h"
 #include "platform/http_text.h"
 
-namespace platform::http::qt {
+namespace platform::http::curl {
 
-// The requests of platform/http.h, on the GUI thread's event loop.
+// The requests of platform/http.h: started and ended on the GUI thread, their
+// transfers run on the module's worker thread.
 std::uint32_t Send(const Request& request, const std::string& pin, std::function<void(std::uint32_t)> onEnd);
 std::optional<Response> TakeResponse(std::uint32_t handle);
 void Cancel(std::uint32_t handle);
 
-// HttpGetText, on the calling worker thread with an event loop of its own.
+// HttpGetText, on the calling worker thread.
 HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pin);
 
-}  // namespace platform::http::qt
+}  // namespace platform::http::curl

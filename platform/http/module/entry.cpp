@@ -1,18 +1,18 @@
 // The HTTP module's entry point: its interface table.
 #include "platform/http/http_module.h"
 #include "platform/http/module/clients.h"
-#include "platform/http/module/qt_tls.h"
+#include "platform/http/module/curl_tls.h"
 #include "platform/system/module_loader.h"
 #include "platform/tls/trust_source.h"
 
 namespace {
 
 const platform::http::HttpModule kHttpModule{
-    &platform::http::qt::Send,
-    &platform::http::qt::TakeResponse,
-    &platform::http::qt::Cancel,
-    &platform::http::qt::GetText,
-    &platform::http::qt::TlsConfigurationBuilds,
+    &platform::http::curl::Send,
+    &platform::http::curl::TakeResponse,
+    &platform::http::curl::Cancel,
+    &platform::http::curl::GetText,
+    &platform::http::curl::TlsConfigurationBuilds,
     &platform::tls::SetExtraCaFilesSource,
 };
 

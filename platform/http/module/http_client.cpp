@@ -1,153 +1,239 @@
-// platform/http.h on Qt Network, in the HTTP module; its manager is made by
-// the first request. Each request has a connection and a TLS context of its
-// own: the manager's kept connections are dropped whenever no request is
-// running. So every request's handshake is checked (name, pin) before anything
-// is sent on it, nothing of one request's checks carries over to another (a
-// kept connection, a resumed session), and the TLS sessions that a server hands
-// out after each handshake (two tickets, with OpenSSL), which a kept
-// connection's context gathers until they expire, do not make the resident
-// grow with every request.
+// platform/http.h on libcurl, in the HTTP module. The transfers run on one
+// worker thread of the module, made by the first request, through a curl multi
+// handle; each one's end goes back to the GUI thread as a queued call, where
+// the requests are started, taken and cancelled. Each request has a connection
+// of its own, closed at its end, and a TLS context of its own without session
+// resumption: so every request's handshake is checked (name, pin) before
+// anything is sent on it, nothing of one request's checks carries over to
+// another, and neither kept connections nor the session tickets that servers
+// hand out make the resident grow with every request.
 #include "platform/http/module/clients.h"
 
-#include <QByteArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslError>
-#include <QTimer>
-#include <QUrl>
-#include <algorithm>
-#include <map>
-#include <utility>
+#include <curl/curl.h>
 
-#include "platform/http/module/qt_tls.h"
-#include "platform/http/module/reply_end.h"
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/http/module/curl_tls.h"
+#include "platform/http/module/transfer.h"
 #include "platform/tls/certificate_text.h"
 
-namespace platform::http::qt {
+namespace platform::http::curl {
 
 namespace {
 
-struct Pending {
-  QNetworkReply* reply = nullptr;
-  QTimer* timer = nullptr;
-  std::function<void(std::uint32_t)> onEnd;  // told of the end, with the handle
-  std::string pin;       // normalized; empty: the chain and the name are verified
+// One request's transfer: made on the GUI thread, then the worker's alone.
+struct Transfer {
+  std::uint32_t handle = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  TlsCheck tls;
+  unsigned timeoutMs = 0;
   Response response;
-  qint64 received = 0;  // bytes of the body, those past kBodyLimit included
-  bool pinRefused = false;
+
+  ~Transfer() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
 };
 
 struct Client {
-  QNetworkAccessManager manager;
-  std::map<std::uint32_t, Pending> pending;
+  // The GUI thread's: the requests not yet ended (with whom to tell), and the
+  // ended ones not yet taken.
+  QObject* receiver = nullptr;  // on the GUI thread; the worker's ends are queued to it
+  std::map<std::uint32_t, std::function<void(std::uint32_t)>> pending;
   std::map<std::uint32_t, Response> ended;
   std::uint32_t lastHandle = 0;
-  unsigned started = 0;  // requests started, for a drop of the connections that waits
-  unsigned tlsBuilds = 0;  // TlsConfigurationBuilds() at the last request
+
+  // Handed from the GUI thread to the worker.
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Transfer>> toStart;
+  std::vector<std::uint32_t> toCancel;
+  CURLM* multi = nullptr;
 };
 
+void RunTransfers(Client& client);
+
 Client& TheClient() {
-  static auto* client = new Client;  // lives as long as the process, like the socket table
+  // Lives as long as the process, like the socket table; so does its worker,
+  // which waits in libcurl while no request runs.
+  static Client* client = [] {
+    InitOnce();
+    auto* c = new Client;
+    c->receiver = new QObject;
+    c->multi = curl_multi_init();
+    std::thread([c] { RunTransfers(*c); }).detach();
+    return c;
+  }();
   return *client;
 }
 
-std::string TlsErrorsText(const QList<QSslError>& errors, const std::string& host) {
-  std::string text;
-  for (const QSslError& e : errors) {
-    const std::string one = CertificateProblem(e, host);
-    if (text.find(one) != std::string::npos) continue;
-    if (!text.empty()) text += "; ";
-    text += one;
-  }
-  return text;
-}
-
-std::string NetworkErrorText(QNetworkReply* reply) {
-  switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError: return "connection refused";
-    case QNetworkReply::RemoteHostClosedError: return "the server closed the connection";
-    case QNetworkReply::HostNotFoundError: return "server not found";
-    case QNetworkReply::TimeoutError: return "the connection timed out";
-    case QNetworkReply::SslHandshakeFailedError: return "TLS handshake failed";
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError: return "the network is not available";
-    case QNetworkReply::ProtocolUnknownError: return "the URL is neither http nor https";
-    case QNetworkReply::ProtocolFailure: return "the server's answer is no HTTP";
-    default: return "request failed (" + std::to_string(static_cast<int>(reply->error())) + ")";
-  }
-}
-
-// The text of a transfer that broke off after the answer's headers had come.
-std::string BrokenAnswerText(QNetworkReply* reply) {
-  switch (reply->error()) {
-    case QNetworkReply::RemoteHostClosedError: return "the answer was cut short: the server closed the connection";
-    case QNetworkReply::ProtocolFailure: return "the answer's body is malformed";
-    default: return "the answer broke off: " + NetworkErrorText(reply);
-  }
-}
-
-// Drops the manager's kept connections once no request is running (see the
-// top of the file), queued so that Qt has done with the reply that has just
-// ended, and ahead of the owner's message, which may start the next request.
-// After a failed request the connection is closed already, and the drop waits
-// a little unless another request starts meanwhile: the HTTP thread, which ends
-// with the drop, first finishes closing it (ended at once after a refused
-// handshake, it would leave that connection's TLS objects behind).
-void DropConnectionsWhenIdle(Client& client, bool failed) {
-  constexpr int kSettleMs = 500;
-  const unsigned started = client.started;
-  QTimer::singleShot(failed ? kSettleMs : 0, &client.manager, [failed, started] {
-    Client& c = TheClient();
-    if (c.pending.empty() && (!failed || c.started == started)) c.manager.clearConnectionCache();
-  });
-}
-
-void Finish(std::uint32_t handle) {
+// On the GUI thread: the request's end, unless it has been cancelled meanwhile.
+void Ended(std::uint32_t handle, Response response) {
   Client& client = TheClient();
   auto it = client.pending.find(handle);
   if (it == client.pending.end()) return;
-  Pending& p = it->second;
-  QNetworkReply* reply = p.reply;
-  Response response = std::move(p.response);
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const bool headersCame = status.isValid() && status.toInt() > 0;
-  if (response.timedOut) {
-    response.error = "no answer within " + std::to_string((p.timer->interval() + 999) / 1000) + " s";
-  } else if (p.pinRefused || (!p.pin.empty() && status.isValid() && !PeerMatchesPin(reply, p.pin))) {
-    // A connection shared with a request running beside this one has no
-    // handshake of its own to check.
-    response.error = tls::certificate_text::kPinMismatch;
-  } else if (!response.error.empty()) {
-    // Said already: a refused certificate, a malformed URL or pin.
-  } else if (TransferFailed(reply)) {
-    // An answer counts only once it has come whole, whatever its status.
-    response.error = headersCame ? BrokenAnswerText(reply) : NetworkErrorText(reply);
-  } else if (headersCame) {
-    const QByteArray rest = reply->readAll();
-    if (ShorterThanItsLength(reply, p.received + rest.size())) {
-      response.error = "the answer was cut short: the server closed the connection";
-    } else {
-      response.status = status.toInt();
-      response.location = reply->rawHeader("Location").toStdString();
-      if (response.body.size() < kBodyLimit) {
-        response.body.append(rest.constData(), std::min<std::size_t>(rest.size(), kBodyLimit - response.body.size()));
-      }
-    }
-  } else {
-    response.error = NetworkErrorText(reply);
-  }
-  if (!response.error.empty()) {
-    response.status = 0;
-    response.body.clear();
-  }
-  std::function<void(std::uint32_t)> onEnd = std::move(p.onEnd);
-  p.timer->deleteLater();
-  reply->deleteLater();
+  std::function<void(std::uint32_t)> onEnd = std::move(it->second);
   client.pending.erase(it);
-  DropConnectionsWhenIdle(client, !response.error.empty());
   client.ended[handle] = std::move(response);
   if (onEnd) onEnd(handle);
+}
+
+void PostEnd(Client& client, std::uint32_t handle, Response response) {
+  auto shared = std::make_shared<Response>(std::move(response));
+  QMetaObject::invokeMethod(
+      client.receiver, [handle, shared] { Ended(handle, std::move(*shared)); }, Qt::QueuedConnection);
+}
+
+size_t KeepBody(char* data, size_t size, size_t count, void* arg) {
+  std::string& kept = static_cast<Transfer*>(arg)->response.body;
+  const size_t bytes = size * count;
+  if (kept.size() < kBodyLimit) kept.append(data, std::min(bytes, kBodyLimit - kept.size()));
+  return bytes;  // the rest is read and dropped
+}
+
+// Retry-After as delay seconds or an HTTP date (IMF-fixdate, or the obsolete
+// RFC 850 and asctime forms, which curl_getdate reads), counted from now; -1
+// when it is neither.
+std::int64_t RetryAfterSeconds(std::string_view value, std::time_t now) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  if (value.empty()) return -1;
+  if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (value.size() > 12) return -1;
+    return std::stoll(std::string(value));
+  }
+  const std::time_t when = curl_getdate(std::string(value).c_str(), nullptr);
+  if (when == -1) return -1;
+  return std::max<std::int64_t>(0, static_cast<std::int64_t>(when) - static_cast<std::int64_t>(now));
+}
+
+// The response of a transfer that libcurl has ended with code. An answer
+// counts only when the transfer ended whole, whatever its status.
+Response Finish(Transfer& t, CURLcode code) {
+  Response response = std::move(t.response);
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (code == CURLE_OK && status > 0) {
+    response.status = static_cast<int>(status);
+    curl_header* location = nullptr;
+    if (curl_easy_header(t.easy, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK) {
+      response.location = location->value;
+    }
+    curl_header* retryAfter = nullptr;
+    if (curl_easy_header(t.easy, "Retry-After", 0, CURLH_HEADER, -1, &retryAfter) == CURLHE_OK) {
+      response.retryAfterSeconds = RetryAfterSeconds(retryAfter->value, std::time(nullptr));
+    }
+    return response;
+  }
+  if (code == CURLE_OK) {
+    response.error = "the server's answer is no HTTP";
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    response.timedOut = true;
+    response.error = "no answer within " + std::to_string((t.timeoutMs + 999) / 1000) + " s";
+  } else if (t.tls.pinRefused) {
+    response.error = tls::certificate_text::PinMismatch(t.tls.presented);
+  } else if (!t.tls.setupError.empty()) {
+    response.error = "TLS: " + t.tls.setupError;
+  } else if (code == CURLE_PEER_FAILED_VERIFICATION) {
+    response.error = "TLS: " + CertificateProblem(t.easy, t.tls);
+  } else {
+    response.error = TransferProblem(t.easy, code, status > 0);
+  }
+  response.status = 0;
+  response.location.clear();
+  response.body.clear();
+  return response;
+}
+
+// The worker: adds the started transfers, drops the cancelled ones, drives
+// them all and hands each one's end to the GUI thread.
+void RunTransfers(Client& client) {
+  std::map<std::uint32_t, std::unique_ptr<Transfer>> running;
+  for (;;) {
+    std::vector<std::unique_ptr<Transfer>> starts;
+    std::vector<std::uint32_t> cancels;
+    {
+      std::lock_guard<std::mutex> lock(client.mutex);
+      starts.swap(client.toStart);
+      cancels.swap(client.toCancel);
+    }
+    for (std::unique_ptr<Transfer>& t : starts) {
+      if (curl_multi_add_handle(client.multi, t->easy) != CURLM_OK) {
+        Response response;
+        response.error = "request failed: the transfer cannot be started";
+        PostEnd(client, t->handle, std::move(response));
+        continue;
+      }
+      const std::uint32_t handle = t->handle;
+      running[handle] = std::move(t);
+    }
+    for (std::uint32_t handle : cancels) {
+      auto it = running.find(handle);
+      if (it == running.end()) continue;
+      curl_multi_remove_handle(client.multi, it->second->easy);  // closes its connection
+      running.erase(it);
+    }
+    int active = 0;
+    curl_multi_perform(client.multi, &active);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(client.multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      CURL* easy = message->easy_handle;
+      const CURLcode code = message->data.result;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      Response response = Finish(*t, code);
+      const std::uint32_t handle = t->handle;
+      curl_multi_remove_handle(client.multi, easy);
+      running.erase(handle);
+      PostEnd(client, handle, std::move(response));
+    }
+    // Woken by curl_multi_wakeup when a request starts or is cancelled, and
+    // sooner when a running transfer's own timer is due.
+    curl_multi_poll(client.multi, nullptr, 0, running.empty() ? 60000 : 1000, nullptr);
+  }
+}
+
+// The request's method and body as libcurl takes them.
+void SetMethod(CURL* easy, const Request& request) {
+  const std::string& method = request.method;
+  if (method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (!request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (method != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+}
+
+// The request's own headers (a header of libcurl's own of the same name gives
+// way), without the "Expect: 100-continue" that libcurl adds to a large body.
+curl_slist* HeaderList(const Request& request) {
+  curl_slist* list = nullptr;
+  bool expect = false;
+  for (const Header& h : request.headers) {
+    expect = expect || curl_strequal(h.name.c_str(), "Expect");
+    // "Name;" is libcurl's way to send a header with no value ("Name:" removes it).
+    const std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
+    if (curl_slist* more = curl_slist_append(list, line.c_str())) list = more;
+  }
+  if (!expect) {
+    if (curl_slist* more = curl_slist_append(list, "Expect:")) list = more;
+  }
+  return list;
 }
 
 }  // namespace
@@ -156,94 +242,35 @@ std::uint32_t Send(const Request& request, const std::string& pin, std::function
   Client& client = TheClient();
   std::uint32_t handle = ++client.lastHandle;
   if (handle == 0) handle = ++client.lastHandle;
+  client.pending[handle] = std::move(onEnd);
 
-  const QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
-  QNetworkRequest req(url);
-  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  // HTTP/1.1 only: on HTTP/2 this Qt may send the request before an abort from
-  // the encrypted signal (the check of the name or pin below) takes effect.
-  req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  req.setSslConfiguration(TlsConfiguration());
-  // A connection still kept from before a change of the trusted CAs would go
-  // on with the configuration it was made with.
-  if (const unsigned builds = TlsConfigurationBuilds(); builds != client.tlsBuilds) {
-    client.manager.clearConnectionCache();
-    client.tlsBuilds = builds;
-  }
-  req.setRawHeader("Accept-Encoding", "identity");  // reply_end.h says why; a header of the request's own wins
-  for (const Header& h : request.headers) {
-    req.setRawHeader(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));
-  }
-  const QByteArray body = QByteArray::fromStdString(request.body);
-  ++client.started;
-  QNetworkReply* reply = client.manager.sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
-
-  Pending& p = client.pending[handle];
-  p.reply = reply;
-  p.onEnd = std::move(onEnd);
-  p.pin = pin;
-  if (!url.isValid()) p.response.error = "the URL is malformed";  // Qt ends such a request by itself
-  p.timer = new QTimer(&client.manager);
-  p.timer->setSingleShot(true);
-  p.timer->setInterval(static_cast<int>(request.timeoutMs));
-
-  QObject::connect(p.timer, &QTimer::timeout, reply, [handle, reply] {
-    auto it = TheClient().pending.find(handle);
-    if (it == TheClient().pending.end()) return;
-    it->second.response.timedOut = true;
-    reply->abort();
-  });
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [handle, reply] {
-    auto it = TheClient().pending.find(handle);
-    if (it == TheClient().pending.end()) return;
-    std::string& kept = it->second.response.body;
-    const QByteArray data = reply->readAll();
-    it->second.received += data.size();
-    if (kept.size() < kBodyLimit) {
-      kept.append(data.constData(), std::min<std::size_t>(data.size(), kBodyLimit - kept.size()));
-    }
-  });
-  // With a pin the fingerprint decides alone: the chain's and the name's errors
-  // are ignored for the pinned certificate, and a certificate that the chain
-  // accepts is still refused when it is not the pinned one.
-  QObject::connect(reply, &QNetworkReply::sslErrors, reply, [handle, reply](const QList<QSslError>& errors) {
-    auto it = TheClient().pending.find(handle);
-    if (it == TheClient().pending.end()) return;
-    Pending& pending = it->second;
-    if (!pending.pin.empty() && PeerMatchesPin(reply, pending.pin)) {
-      reply->ignoreSslErrors();
-      return;
-    }
-    if (!pending.pin.empty()) {
-      pending.pinRefused = true;
-    } else {
-      pending.response.error = "TLS: " + TlsErrorsText(errors, reply->url().host().toStdString());
-    }
-  });
-  // After the handshake and before the request goes out (Qt waits for this
-  // handler, and an abort here stops the request): the pin, or else the name
-  // by the OpenSSL channel's rule, which Qt's own check is laxer than.
-  QObject::connect(reply, &QNetworkReply::encrypted, reply, [handle, reply] {
-    auto it = TheClient().pending.find(handle);
-    if (it == TheClient().pending.end()) return;
-    Pending& pending = it->second;
-    if (!pending.pin.empty()) {
-      if (!PeerMatchesPin(reply, pending.pin)) {
-        pending.pinRefused = true;
-        reply->abort();
-      }
-    } else if (!PeerIsFor(reply, reply->url().host())) {
-      pending.response.error = "TLS: " + tls::certificate_text::NotFor(reply->url().host().toStdString());
-      reply->abort();
-    }
-  });
-  QObject::connect(reply, &QNetworkReply::finished, reply, [handle] { Finish(handle); });
-  if (!request.pinnedSha256.empty() && p.pin.empty()) {
-    p.response.error = tls::certificate_text::kBadPin;
-    reply->abort();  // finishes at once: nothing has been sent
+  const Target target = ParseTarget(request.url);
+  std::string refused = target.error;
+  if (refused.empty() && !request.pinnedSha256.empty() && pin.empty()) refused = tls::certificate_text::kBadPin;
+  auto t = std::make_unique<Transfer>();
+  if (refused.empty() && (t->easy = curl_easy_init()) == nullptr) refused = "request failed: out of memory";
+  if (!refused.empty()) {
+    Response response;
+    response.error = refused;  // nothing has been sent
+    PostEnd(client, handle, std::move(response));
     return handle;
   }
-  p.timer->start();
+  t->handle = handle;
+  t->timeoutMs = request.timeoutMs;
+  t->tls = MakeTlsCheck(target.host, pin);
+  t->headers = HeaderList(request);
+  SetCommonOptions(t->easy, request.url, request.timeoutMs);
+  SetTlsOptions(t->easy, &t->tls);
+  SetMethod(t->easy, request);
+  curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
+  curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, &KeepBody);
+  curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
+  {
+    std::lock_guard<std::mutex> lock(client.mutex);
+    client.toStart.push_back(std::move(t));
+  }
+  curl_multi_wakeup(client.multi);
   return handle;
 }
 
@@ -259,15 +286,12 @@ std::optional<Response> TakeResponse(std::uint32_t handle) {
 void Cancel(std::uint32_t handle) {
   Client& client = TheClient();
   client.ended.erase(handle);
-  auto it = client.pending.find(handle);
-  if (it == client.pending.end()) return;
-  QNetworkReply* reply = it->second.reply;
-  QTimer* timer = it->second.timer;
-  client.pending.erase(it);  // its finished signal now finds nothing
-  timer->deleteLater();
-  reply->abort();
-  reply->deleteLater();
-  DropConnectionsWhenIdle(client, true);
+  if (client.pending.erase(handle) == 0) return;
+  {
+    std::lock_guard<std::mutex> lock(client.mutex);
+    client.toCancel.push_back(handle);
+  }
+  curl_multi_wakeup(client.multi);
 }
 
-}  // namespace platform::http::qt
+}  // namespace platform::http::curl

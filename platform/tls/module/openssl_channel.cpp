@@ -141,6 +141,7 @@ struct State {
   Descriptor descriptor;
   std::string name;
   std::string pin;  // normalized; empty when the chain and the name are verified
+  std::string presented;  // the SHA-256 fingerprint of the peer's certificate, when a pin was checked
   bool established = false;
   bool broken = false;  // a fatal error: no close_notify may follow
   bool closeSent = false;
@@ -168,12 +169,15 @@ class OpenSslChannel : public Channel {
 // certificate (DER) alone.
 int VerifyPeer(X509_STORE_CTX* store, void*) {
   auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
-  const auto* state = ssl ? static_cast<const State*>(SSL_get_ex_data(ssl, StateIndex())) : nullptr;
+  auto* state = ssl ? static_cast<State*>(SSL_get_ex_data(ssl, StateIndex())) : nullptr;
   if (state == nullptr || state->pin.empty()) return X509_verify_cert(store);
   X509* leaf = X509_STORE_CTX_get0_cert(store);
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  if (leaf != nullptr && X509_digest(leaf, EVP_sha256(), md, &len) == 1 && Hex(md, len) == state->pin) return 1;
+  if (leaf != nullptr && X509_digest(leaf, EVP_sha256(), md, &len) == 1) {
+    state->presented = Hex(md, len);
+    if (state->presented == state->pin) return 1;
+  }
   X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
   return 0;
 }
@@ -331,7 +335,8 @@ Io OpenSslChannel::Failure(int result, bool handshaking) {
   const long verify = SSL_get_verify_result(d_->ssl);
   if (verify != X509_V_OK) {
     errno_ = ECONNABORTED;
-    error_ = VerifyText(verify, d_->name);
+    error_ = verify == X509_V_ERR_APPLICATION_VERIFICATION ? certificate_text::PinMismatch(d_->presented)
+                                                           : VerifyText(verify, d_->name);
   } else if (closed) {
     error_ = "connection closed during the TLS handshake";
   } else if (systemErrno != 0) {
