@@ -65,9 +65,7 @@ bool CAdvancedDlg::CheckAddressGroup() {
     if (echoError == EchoSettingError::PinNeedsHttps) {
       return refuse("pin= は https:// のURLにだけ使えます。", IDC_ADV_ECHO_URL);
     }
-    return refuse("アドレス通知URLは http:// または https:// で始まるURLを入力してください"
-                  "（自分の証明書のサーバには、空白の後に pin=フィンガープリント）。",
-                  IDC_ADV_ECHO_URL);
+    return refuse("アドレス通知URLは http:// または https:// で始まるURLを入力してください。", IDC_ADV_ECHO_URL);
   }
   if (m_nAddressSource != 1) return true;
   if (methods.methods.empty()) {

@@ -2,11 +2,12 @@
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 #include "ui/template_name.h"
 
-using platform::text::Sjis;
+using platform::text::Tr;
 
 std::string NameInSettingsDirectory(const std::string& dir, const std::string& path) {
   if (dir.empty()) return path;
@@ -22,8 +23,8 @@ void CMainDlg::OnBrowseTemplate(int editId) {
   std::string current = GetDlgItem(editId).GetText();
   if (const std::size_t semicolon = current.find(';'); semicolon != std::string::npos) current.resize(semicolon);
   const std::string filter =
-      html ? Sjis("HTMLﾌｧｲﾙ(*.html;*.htm)|*.html;*.htm|すべてのﾌｧｲﾙ(*)|*||")
-           : Sjis("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ(*)|*||");
+      html ? Tr("HTMLﾌｧｲﾙ(*.html;*.htm)|*.html;*.htm|すべてのﾌｧｲﾙ(*)|*||")
+           : Tr("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ(*)|*||");
   // The settings directory is the current one; the dialog moves it on OK.
   const std::string settingsDir = platform::files::GetCurrentDirectory();
   const std::string settingsDirNative = platform::files::GetCurrentDirectoryNative();
