@@ -16,6 +16,11 @@ std::string NativePath(std::string_view cp932Name);
 // Whether a file (of any kind) of that name exists, in any letter case.
 bool FileExists(std::string_view cp932Name);
 
+// The full path (CP932) at which a name is looked for: a relative name is
+// taken from the current directory, with its letter case resolved as opening
+// it would. For messages that must say where a file was looked for.
+std::string FullPath(std::string_view cp932Name);
+
 // The current directory, as CP932 text, and as a native path (to restore it).
 std::string GetCurrentDirectory();
 std::string GetCurrentDirectoryNative();

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Fills buf with size random bytes (libsodium's randombytes_buf). Never fails:
+// Fills buf with size random bytes (the kernel's getrandom). Never fails:
 // the source blocks until the system's entropy pool is ready.
 void RandomBytes(void* buf, std::size_t size);
 

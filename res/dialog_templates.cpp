@@ -49,7 +49,7 @@ const DialogTemplate kMainDialog{
         {kNoId, K::Label, "FTPｻｰﾊﾞｱﾄﾞﾚｽ", 16, 75, 65, 8},
         {kNoId, K::Label, "ｱｶｳﾝﾄ", 16, 96, 37, 8},
         {1009, K::Edit, "", 16, 125, 80, 12, kPassword},
-        {1010, K::Edit, "", 16, 167, 80, 12},
+        {1010, K::Edit, "", 16, 167, 64, 12},
         {kNoId, K::Label, "ﾊﾟｽﾜｰﾄﾞ", 16, 117, 33, 8},
         {kNoId, K::Label, "転送先ﾃﾞｨﾚｸﾄﾘ", 16, 138, 66, 8},
         {1001, K::CheckBox, "ﾒｰﾙ送信", 159, 44, 46, 9},
@@ -59,13 +59,13 @@ const DialogTemplate kMainDialog{
         {1006, K::Edit, "", 118, 146, 47, 12},
         {1015, K::Edit, "", 16, 146, 80, 12},
         {kNoId, K::Label, "開始通知用HTMLﾌｧｲﾙ", 16, 159, 75, 8},
-        {1017, K::Edit, "", 118, 167, 80, 12},
+        {1017, K::Edit, "", 118, 167, 64, 12},
         {kNoId, K::Label, "開始通知用TXTﾌｧｲﾙ", 118, 159, 74, 8},
         {1022, K::Edit, "", 118, 83, 80, 12},
         {kNoId, K::Label, "SMTPｻｰﾊﾞｱﾄﾞﾚｽ", 118, 75, 75, 8},
-        {1014, K::Edit, "", 16, 188, 80, 12},
+        {1014, K::Edit, "", 16, 188, 64, 12},
         {kNoId, K::Label, "終了通知用HTMLﾌｧｲﾙ", 16, 180, 76, 8},
-        {1026, K::Edit, "", 118, 188, 80, 12},
+        {1026, K::Edit, "", 118, 188, 64, 12},
         {kNoId, K::Label, "終了通知用TXTﾌｧｲﾙ", 118, 180, 69, 8},
         {1025, K::Button, "Del", 185, 146, 13, 12},
         {1021, K::Edit, "", 9, 254, 196, 42, kMultiLine | kReadOnly | kVScroll},
@@ -85,6 +85,11 @@ const DialogTemplate kMainDialog{
         // The public address, when it is the one published: in the strip between
         // the buttons and the group boxes.
         {1099, K::Label, "", 9, 54, 196, 9},
+        // A file picker beside each template field (the fields made narrower for it).
+        {1100, K::Button, "…", 82, 167, 14, 12},
+        {1101, K::Button, "…", 82, 188, 14, 12},
+        {1102, K::Button, "…", 184, 167, 14, 12},
+        {1103, K::Button, "…", 184, 188, 14, 12},
         // The log and the history windows: on the top row, left of 結果 and
         // between 結果 and 詳細設定.
         {1120, K::Button, "ﾛｸﾞ", 79, 1, 28, 12},
@@ -205,6 +210,12 @@ const DialogTemplate kAdvancedDialog{
         {kNoId, K::GroupBox, "表示言語", 7, 160, 200, 30},
         {1190, K::DropDownList, "", 15, 172, 80, 48},
         {kNoId, K::Label, "次回の起動から有効", 101, 174, 100, 8},
+        // The certificate authorities that every TLS connection trusts too.
+        {kNoId, K::GroupBox, "TLS", 7, 196, 200, 64},
+        {kNoId, K::Label, "信頼する認証局 (CA File)", 15, 208, 184, 8},
+        {1160, K::Edit, "", 15, 219, 162, 12},
+        {1161, K::Button, "…", 181, 219, 18, 12},
+        {kNoId, K::Label, "PEM ファイル。システムの認証局に加えて信頼", 15, 236, 184, 8},
         // The mail's OAuth 2.0 sign-in: a third column.
         {kNoId, K::GroupBox, "メールのサインイン (OAuth 2.0)", 421, 7, 200, 253},
         {1120, K::CheckBox, "OAuth 2.0 でログイン (SMTP認証)", 429, 19, 184, 9},

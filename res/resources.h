@@ -4,7 +4,8 @@
 
 namespace res {
 
-// The resource path of an icon id, e.g. ":/tavek/icons/128.svg"; empty for an unknown id.
+// The resource folder of an icon id, e.g. ":/tavek/icons/128", holding the icon
+// drawn at each size as <size>.png; empty for an unknown id.
 const char* IconPath(int id);
 
 }  // namespace res

@@ -49,6 +49,7 @@ struct MainSettings {
   std::string m_strPublicMethods = settings::kDefaultPublicMethods;  // "Public Address Methods": upnp, natpmp, stun, http, ";"-separated
   std::string m_strStunServer;                       // "STUN Server": host:port
   std::string m_strEchoUrl;                          // "Address Echo URL": answers with the address as text
+  std::string m_strCaFile;                           // "CA File": a PEM file of CAs every TLS connection trusts too
   int m_bIpv6Temporary = 0;                          // "IPv6 Temporary": 1 allows a temporary address for %IPV6ADDRESS%
   int m_bTimer = 0;
   std::string m_strStartHour;

@@ -109,6 +109,7 @@ inline constexpr SettingsRow kSettingsRows[] = {
    kDefaultPublicMethods},
   {kOthersOption, "STUN Server",         Kind::Text,     0,  &MainSettings::m_strStunServer},
   {kOthersOption, "Address Echo URL",    Kind::Text,     0,  &MainSettings::m_strEchoUrl},
+  {kOthersOption, "CA File",             Kind::Text,     0,  &MainSettings::m_strCaFile},
   {kOthersOption, "IPv6 Temporary",      Kind::Int,      0,  &MainSettings::m_bIpv6Temporary, Save::Yes, 2},
   {kOthersOption, "Change Check",        Kind::Int,      0,  &MainSettings::m_bChangeCheck, Save::Yes, 2},
   {kOthersOption, "Change Interval",     Kind::Int,      kDefaultChangeIntervalMin, &MainSettings::m_nChangeInterval},

@@ -48,6 +48,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       m_bFtpPassive(settings.m_bFtpPassive),
       m_nFtpSecurity(settings.m_nFtpSecurity),
       m_strFtpCertificate(settings.m_strFtpCertificate),
+      m_strCaFile(settings.m_strCaFile),
       m_settings(settings) {
   SetMessageMap({
       OnCommand(IDC_ADV_MAIL_AUTH, [this] { OnAuthCheck(); }),
@@ -61,6 +62,7 @@ CAdvancedDlg::CAdvancedDlg(MainSettings& settings)
       OnCommand(IDC_ADV_FTP_TEST, [this] { OnTest(IDC_ADV_FTP_TEST); }),
       OnCommand(IDC_ADV_MAIL_TEST, [this] { OnTest(IDC_ADV_MAIL_TEST); }),
       OnCommand(IDC_ADV_URL_TEST, [this] { OnTest(IDC_ADV_URL_TEST); }),
+      OnCommand(IDC_ADV_CA_BROWSE, [this] { OnBrowseCaFile(); }),
   });
 }
 
@@ -78,6 +80,7 @@ void CAdvancedDlg::DoDataExchange(DataExchange& dx) {
   DDX_CBIndex(dx, IDC_ADV_ADDRESS_SOURCE, m_nAddressSource);
   ExchangeAddressGroup(dx);
   ExchangeFtpGroup(dx);
+  DDX_Text(dx, IDC_ADV_CA_FILE, m_strCaFile);
   ExchangeLanguageGroup(dx);
   ExchangeOAuthGroup(dx);
 }
@@ -123,6 +126,7 @@ void CAdvancedDlg::OnOK() {
   if (!ChangeGroupValid()) return;
   if (!CheckAddressGroup()) return;
   if (!CheckFtpGroup()) return;
+  if (!CheckTlsGroup()) return;
   if (!ApplyLoginStart()) return;
   ApplyChangeGroup();
   m_settings.m_nMailSecurity = m_nMailSecurity;
@@ -135,6 +139,7 @@ void CAdvancedDlg::OnOK() {
   ApplyUrlOption();
   ApplyAddressGroup();
   ApplyFtpGroup();
+  ApplyTlsGroup();
   ApplyLanguageGroup();
   EndDialog(IDOK);
 }

@@ -70,6 +70,7 @@ class CAdvancedDlg : public platform::Dialog {
   int m_bFtpPassive;                 // check box 1080
   int m_nFtpSecurity;                // drop-down list 1081 by its index: なし, FTPS (AUTH TLS), FTPS (暗黙のTLS)
   std::string m_strFtpCertificate;   // edit 1082
+  std::string m_strCaFile;           // edit 1160 (ui/advanced_dlg_tls.cpp)
   // The language group (ui/advanced_dlg_language.cpp).
   int m_nLanguage = 0;               // drop-down list 1190 by its index: the "Language" value
   // Whether a run holds the server connection now: the テスト buttons
@@ -114,6 +115,11 @@ class CAdvancedDlg : public platform::Dialog {
   void ExchangeFtpGroup(platform::DataExchange& dx);
   bool CheckFtpGroup();
   void ApplyFtpGroup();
+  // The TLS group: the CA file, its picker, OK's check (the file must be
+  // readable; false after telling what is wrong) and the value put back.
+  void OnBrowseCaFile();
+  bool CheckTlsGroup();
+  void ApplyTlsGroup();
   // The language group: its items, their exchange and the value put back.
   void InitLanguageGroup();
   void ExchangeLanguageGroup(platform::DataExchange& dx);

@@ -1,6 +1,7 @@
 // The advanced settings' published-address group (公開するアドレス).
 #include <algorithm>
 
+#include "notify/address/echo_setting.h"
 #include "notify/address/public_address.h"
 #include "notify/text/server_address.h"
 #include "platform/text.h"
@@ -25,17 +26,6 @@ bool IsServerSetting(const std::string& s) {
   if (s.empty() || s.find_first_of(" \t") != std::string::npos) return false;
   const ServerAddress a = SplitServerAddress(s, 3478);
   return !a.host.empty() && a.host.find(':') == std::string::npos;
-}
-
-bool IsHttpUrl(const std::string& url) {
-  for (const char* scheme : {"http://", "https://"}) {
-    const std::size_t n = std::char_traits<char>::length(scheme);
-    if (url.size() > n && std::equal(scheme, scheme + n, url.begin(),
-                                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
-      return url.find_first_of(" \t") == std::string::npos;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -67,7 +57,14 @@ bool CAdvancedDlg::CheckAddressGroup() {
   if (!m_strStunServer.empty() && !IsServerSetting(m_strStunServer)) {
     return refuse("STUNサーバは「ホスト名:ポート番号」の形で入力してください。", IDC_ADV_STUN_SERVER);
   }
-  if (!m_strEchoUrl.empty() && !IsHttpUrl(m_strEchoUrl)) {
+  EchoSettingError echoError = EchoSettingError::None;
+  if (!m_strEchoUrl.empty() && !ParseEchoSetting(m_strEchoUrl, &echoError)) {
+    if (echoError == EchoSettingError::BadPin) {
+      return refuse("pin= の後には SHA-256 のフィンガープリント（16 進数 64 桁）を入力してください。", IDC_ADV_ECHO_URL);
+    }
+    if (echoError == EchoSettingError::PinNeedsHttps) {
+      return refuse("pin= は https:// のURLにだけ使えます。", IDC_ADV_ECHO_URL);
+    }
     return refuse("アドレス通知URLは http:// または https:// で始まるURLを入力してください。", IDC_ADV_ECHO_URL);
   }
   if (m_nAddressSource != 1) return true;

@@ -40,6 +40,11 @@ constexpr int IDC_SOUND = 1052;
 constexpr int IDC_APP_LIST = 1053;
 constexpr int IDC_ADVANCED = 1054;          // 詳細設定
 constexpr int IDC_PUBLIC_ADDRESS = 1099;    // グローバル: the public address, when it is published
+// The file pickers (…) beside the template fields.
+constexpr int IDC_BROWSE_START_HTML = 1100;
+constexpr int IDC_BROWSE_END_HTML = 1101;
+constexpr int IDC_BROWSE_START_TEXT = 1102;
+constexpr int IDC_BROWSE_END_TEXT = 1103;
 constexpr int IDC_LOG_WINDOW = 1120;        // ﾛｸﾞ: the log window
 
 // The version dialog (100).
@@ -84,6 +89,9 @@ constexpr int IDC_ADV_IPV6_TEMPORARY = 1094;
 constexpr int IDC_ADV_CHANGE_CHECK = 1100;     // アドレス変更時に通知
 constexpr int IDC_ADV_CHANGE_INTERVAL = 1101;  // minutes between checks of the public address
 constexpr int IDC_ADV_CHANGE_LABEL = 1102;     // the interval's label
+// The advanced settings, TLS group.
+constexpr int IDC_ADV_CA_FILE = 1160;          // a PEM file of CAs trusted besides the system's
+constexpr int IDC_ADV_CA_BROWSE = 1161;        // its file picker (…)
 // The advanced settings, language group.
 constexpr int IDC_ADV_LANGUAGE = 1190;         // 自動 / 日本語 / English
 

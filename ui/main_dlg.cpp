@@ -9,6 +9,7 @@
 #include "platform/sockets.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "platform/tls_trust.h"
 #include "platform/translate.h"
 #include "platform/tray.h"
 #include "settings/globals.h"
@@ -26,6 +27,7 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
   CreateRun();
   StartSockets();  // the sockets service first
   settings::LoadSettings(m_settings);
+  platform::tls::SetCaFileSetting(m_settings.m_strCaFile);
 
   SetMessageMap({
       OnMessage(WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return DefWindowProc(WM_SYSCOMMAND, w, l); }),
@@ -70,6 +72,10 @@ CMainDlg::CMainDlg() : Dialog(IDD) {
         return 0;
       }),
       OnCommand(IDC_ADVANCED, [this] { OnAdvancedDialog(); }),
+      OnCommand(IDC_BROWSE_START_HTML, [this] { OnBrowseTemplate(IDC_START_HTML); }),
+      OnCommand(IDC_BROWSE_END_HTML, [this] { OnBrowseTemplate(IDC_END_HTML); }),
+      OnCommand(IDC_BROWSE_START_TEXT, [this] { OnBrowseTemplate(IDC_START_TEXT); }),
+      OnCommand(IDC_BROWSE_END_TEXT, [this] { OnBrowseTemplate(IDC_END_TEXT); }),
       OnCommand(IDC_LOG_WINDOW, [this] { ShowLogWindow(); }),
       OnCommand(IDC_HISTORY, [this] { OnHistoryDialog(); }),
   });

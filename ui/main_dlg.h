@@ -231,6 +231,10 @@ class CMainDlg : public platform::Dialog {
   void OnVersionDialog();
   void OnAppListDialog();
   void OnAdvancedDialog();
+  // The file picker beside a template field: starts in the settings directory
+  // (or the folder the field names) and writes the chosen file into the field,
+  // relative to the settings directory when it lies inside it.
+  void OnBrowseTemplate(int editId);
   void OnPaintIconic();
   // The start's message when a stored password could not be read (CP932).
   std::string UnreadPasswordMessage() const;

@@ -1,5 +1,6 @@
 // The dialogs and the manual that the main window opens.
 #include "platform/help.h"
+#include "platform/tls_trust.h"
 #include "ui/about_dlg.h"
 #include "ui/advanced_dlg.h"
 #include "ui/history_dlg.h"
@@ -27,6 +28,7 @@ void CMainDlg::OnAdvancedDialog() {
   dlg.m_runBusy = [this] { return m_run->TransferBusy(); };
   if (dlg.DoModal() != IDOK) return;
   UpdateTransferButton();  // "URL更新" may have changed
+  platform::tls::SetCaFileSetting(m_settings.m_strCaFile);
   ApplyChangeCheck();
   // The published address may have changed its source.
   if (m_settings.m_nAddressSource == 1) {

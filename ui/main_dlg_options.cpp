@@ -21,7 +21,7 @@ void CMainDlg::OnMailCheck() {
   UpdateData(TRUE);
   EnableGroup(*this,
               {IDC_SMTP_SERVER, IDC_RECIPIENT_LIST, IDC_RECIPIENT_EDIT, IDC_ADD_RECIPIENT, IDC_START_TEXT,
-               IDC_END_TEXT, IDC_DELETE_RECIPIENT},
+               IDC_END_TEXT, IDC_DELETE_RECIPIENT, IDC_BROWSE_START_TEXT, IDC_BROWSE_END_TEXT},
               m_settings.m_bMail == 1);
   UpdateTransferButton();
 }
@@ -29,7 +29,8 @@ void CMainDlg::OnMailCheck() {
 void CMainDlg::OnFtpCheck() {
   UpdateData(TRUE);
   EnableGroup(*this,
-              {IDC_FTP_SERVER, IDC_FTP_ACCOUNT, IDC_FTP_PASSWORD, IDC_FTP_DIR, IDC_START_HTML, IDC_END_HTML},
+              {IDC_FTP_SERVER, IDC_FTP_ACCOUNT, IDC_FTP_PASSWORD, IDC_FTP_DIR, IDC_START_HTML, IDC_END_HTML,
+               IDC_BROWSE_START_HTML, IDC_BROWSE_END_HTML},
               m_settings.m_bFtp == 1);
   UpdateTransferButton();
 }

@@ -17,6 +17,7 @@
 #include "platform/session_end.h"
 #include "platform/settings_dir.h"
 #include "platform/shutdown.h"
+#include "platform/tls_trust.h"
 #include "platform/sockets.h"
 #include "platform/text.h"
 #include "platform/translate.h"
@@ -115,6 +116,7 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   }
   MainSettings settings;
   settings::LoadSettings(settings);
+  platform::tls::SetCaFileSetting(settings.m_strCaFile);
   platform::text::UseLanguage(platform::text::LanguageOfSetting(settings.m_nLanguage));
   const std::string& problem = settings.m_bFtp != 0 ? settings.m_strPasswordProblem : std::string();
   // The mail password is needed only for a password login (an OAuth login

@@ -6,6 +6,7 @@
 #include "net/address_class.h"
 #include "net/echo_answer.h"
 #include "notify/address/address_notes.h"
+#include "notify/address/echo_setting.h"
 #include "notify/address/stun_client.h"
 #include "platform/background.h"
 #include "platform/http_text.h"
@@ -29,7 +30,15 @@ platform::AddressAnswer EchoAddress(const std::string& url, int timeoutMs) {
     answer.error = "no address echo URL set";
     return answer;
   }
-  const platform::HttpText reply = platform::HttpGetText(url, timeoutMs, kEchoAnswerLimit);
+  EchoSettingError why = EchoSettingError::None;
+  const std::optional<EchoSetting> setting = ParseEchoSetting(url, &why);
+  if (!setting) {
+    answer.error = why == EchoSettingError::BadPin        ? "pin= is not followed by a SHA-256 fingerprint"
+                   : why == EchoSettingError::PinNeedsHttps ? "pin= needs an https:// URL"
+                                                            : "not an http:// or https:// URL";
+    return answer;
+  }
+  const platform::HttpText reply = platform::HttpGetText(setting->url, timeoutMs, kEchoAnswerLimit, setting->pin);
   if (!reply.ok) {
     answer.error = reply.error;
   } else if (const std::optional<std::uint32_t> address = ParseEchoAnswer(reply.body)) {

@@ -333,7 +333,7 @@ void SmtpSession::NextRecipient(const std::string&) {
   if (!address) {
     host_.AppendLog(std::string("Warning!!! Can't read ") + settings::kRecipientFile + ": no mail is sent.\r\n");
     Fail();
-    host_.ShowFileError(Tr("宛先リストを開けません。\n") + settings::kRecipientFile + "\n" + error);
+    host_.ShowFileError(Tr("宛先リストを開けません。\n") + platform::files::FullPath(settings::kRecipientFile) + "\n" + error);
     return;
   }
   if (address->empty()) {

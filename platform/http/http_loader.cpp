@@ -9,12 +9,17 @@
 #include "platform/http_text.h"
 #include "platform/system/module_loader.h"
 #include "platform/tls/tls_channel.h"
+#include "platform/tls_trust.h"
 #include "platform/window.h"
 
 namespace platform {
 namespace http {
 
-const HttpModule* TheHttpModule() { return modules::Load<HttpModule>("http"); }
+const HttpModule* TheHttpModule() {
+  const HttpModule* module = modules::Load<HttpModule>("http");
+  if (module != nullptr) module->setExtraCaFilesSource(&tls::ExtraCaFiles);
+  return module;
+}
 
 namespace {
 
@@ -67,8 +72,15 @@ void Cancel(std::uint32_t handle) {
 
 }  // namespace http
 
-HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
-  if (const http::HttpModule* module = http::TheHttpModule()) return module->getText(url, timeoutMs, maxBytes);
+HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pinnedSha256) {
+  if (const http::HttpModule* module = http::TheHttpModule()) {
+    std::string pin;
+    if (!pinnedSha256.empty()) {
+      pin = tls::NormalizedPin(pinnedSha256);
+      if (pin.empty()) pin = http::kMalformedPin;
+    }
+    return module->getText(url, timeoutMs, maxBytes, pin);
+  }
   HttpText result;
   result.error = http::kModuleMissing;
   return result;

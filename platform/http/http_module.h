@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/http.h"
 #include "platform/http_text.h"
@@ -25,13 +26,19 @@ struct HttpModule {
   // TakeResponse and Cancel of platform/http.h for the module's handles.
   std::optional<Response> (*takeResponse)(std::uint32_t handle);
   void (*cancel)(std::uint32_t handle);
-  // HttpGetText (platform/http_text.h), on the calling worker thread.
-  HttpText (*getText)(const std::string& url, int timeoutMs, std::size_t maxBytes);
+  // HttpGetText (platform/http_text.h), on the calling worker thread; pin as
+  // send's, except that a malformed one arrives as kMalformedPin.
+  HttpText (*getText)(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pin);
   // How many times the one TLS configuration of both clients has been built in
   // this process: by the first HTTPS request, and again only when its input
-  // (TAVEK_TLS_CA_FILE) has changed.
+  // (the extra CA files, SSL_CERT_FILE, SSL_CERT_DIR) has changed.
   unsigned (*tlsConfigurationBuilds)();
+  // Hands the module the program's source of extra CA files (platform/tls_trust.h).
+  void (*setExtraCaFilesSource)(std::vector<std::string> (*source)());
 };
+
+// What getText receives for a pin that is no fingerprint.
+inline constexpr const char* kMalformedPin = "-";
 
 // The module, loaded on the first call (from any thread); nullptr when it is
 // not installed.

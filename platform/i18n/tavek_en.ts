@@ -1260,5 +1260,42 @@ The file is as it was. The changes of this session are not saved.</translation>
         <source>履歴を書き出せませんでした: </source>
         <translation>The history could not be exported: </translation>
     </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>…</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>信頼する認証局 (CA File)</source>
+        <translation>Trusted CAs (CA File)</translation>
+    </message>
+    <message>
+        <location filename="../../res/dialog_templates.cpp"/>
+        <source>PEM ファイル。システムの認証局に加えて信頼</source>
+        <translation>A PEM file, trusted besides the system CAs</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_tls.cpp"/>
+        <source>証明書 (*.pem;*.crt)|*.pem;*.crt|すべてのﾌｧｲﾙ(*)|*||</source>
+        <translation>Certificates (*.pem;*.crt)|*.pem;*.crt|All files(*)|*||</translation>
+    </message>
+    <message>
+        <location filename="../../ui/advanced_dlg_tls.cpp"/>
+        <source>信頼する認証局のファイルを読めません。
+</source>
+        <translation>The file of trusted CAs cannot be read.
+</translation>
+    </message>
+    <message>
+        <location filename="../../ui/main_dlg_templates.cpp"/>
+        <source>HTMLﾌｧｲﾙ(*.html;*.htm)|*.html;*.htm|すべてのﾌｧｲﾙ(*)|*||</source>
+        <translation>HTML files(*.html;*.htm)|*.html;*.htm|All files(*)|*||</translation>
+    </message>
+    <message>
+        <location filename="../../ui/main_dlg_templates.cpp"/>
+        <source>ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ(*)|*||</source>
+        <translation>Text files(*.txt)|*.txt|All files(*)|*||</translation>
+    </message>
 </context>
 </TS>

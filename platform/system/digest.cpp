@@ -1,13 +1,15 @@
 #include "platform/digest.h"
 
-#include <sodium.h>
+#include <QByteArray>
+#include <QCryptographicHash>
 
 namespace platform {
 
+// Qt's own hash: the start loads no crypto library for it.
 std::string Sha256(std::string_view bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
+  return std::string(digest.constData(), static_cast<std::size_t>(digest.size()));
 }
 
 }  // namespace platform

@@ -143,6 +143,17 @@ std::optional<FileStamp> StampOf(std::string_view cp932Name) {
   return stamp;
 }
 
+std::string FullPath(std::string_view cp932Name) {
+  std::string path = NativePath(cp932Name);
+  if (path.empty()) return std::string(cp932Name);
+  if (path.front() != '/') {
+    const std::string dir = GetCurrentDirectoryNative();
+    if (path.starts_with("./")) path.erase(0, 2);
+    path = dir == "/" ? "/" + path : dir + "/" + path;
+  }
+  return text::FromUtf8(path);
+}
+
 std::string GetCurrentDirectory() { return text::FromUtf8(GetCurrentDirectoryNative()); }
 
 std::string GetCurrentDirectoryNative() {

@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QWidget>
 
+#include "platform/activation.h"
 #include "platform/system/local_socket.h"
 #include "platform/system/posix_io.h"
 
@@ -154,7 +155,11 @@ void SingleInstance::Listen(std::function<void()> onActivate, InstanceRequestHan
           onRequest(line.substr(8), std::make_shared<SocketReply>(std::move(connection)));
           return;
         }
-        if (line.find("activate") != std::string::npos) onActivate();
+        if (line.find("activate") != std::string::npos) {
+          // "activate TOKEN": the asking start's activation token, for the raise.
+          if (line.starts_with("activate ")) SetPendingActivationToken(line.substr(9));
+          onActivate();
+        }
         connection->End();
       });
 }
@@ -162,7 +167,8 @@ void SingleInstance::Listen(std::function<void()> onActivate, InstanceRequestHan
 bool SingleInstance::ActivateRunning() {
   local_socket::Client client;
   if (!client.Connect(SocketPath(), 1000)) return false;
-  const bool sent = client.WriteAll("activate\n", 1000);
+  const std::string token = OwnActivationToken();
+  const bool sent = client.WriteAll(token.empty() ? std::string("activate\n") : "activate " + token + "\n", 1000);
   client.WaitClosed(500);
   return sent;
 }

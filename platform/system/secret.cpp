@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sodium.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,21 +14,31 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/secret/secret_module.h"
+#include "platform/system/module_loader.h"
 #include "platform/text.h"
 
 namespace platform::secret {
 
+const SecretModule* TheSecretModule() { return modules::Load<SecretModule>("secret"); }
+
 namespace {
 
 constexpr char kFormMark = '!';
-constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 
 void Report(const std::string& line) { std::fprintf(stderr, "tavek: %s\n", line.c_str()); }
 
-bool SodiumReady() {
-  static const bool ready = sodium_init() >= 0;
-  if (!ready) Report("the cryptography library could not be initialised");
-  return ready;
+// The cryptography module, initialised; nullptr (said once) when it cannot be used.
+const SecretModule* Crypto() {
+  static const SecretModule* const module = [] {
+    const SecretModule* m = TheSecretModule();
+    if (m == nullptr || !m->init()) {
+      Report("the cryptography library could not be initialised");
+      return static_cast<const SecretModule*>(nullptr);
+    }
+    return m;
+  }();
+  return module;
 }
 
 std::string KeyDirectory() {
@@ -54,11 +63,11 @@ bool MakeDirectories(const std::string& path) {
 
 // Holds the key and wipes it when it goes.
 struct Key {
-  unsigned char bytes[crypto_secretbox_KEYBYTES];
+  unsigned char bytes[kKeyBytes];
   Key() = default;
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
-  ~Key() { sodium_memzero(bytes, sizeof bytes); }
+  ~Key() { explicit_bzero(bytes, sizeof bytes); }
 };
 
 enum class KeyState { Loaded, Missing, Unusable };
@@ -99,7 +108,7 @@ KeyState LoadKey(const std::string& path, Key& key, std::string* why = nullptr) 
   }
   close(fd);
   if (problem.empty()) return KeyState::Loaded;
-  sodium_memzero(key.bytes, sizeof key.bytes);
+  explicit_bzero(key.bytes, sizeof key.bytes);
   const std::string line = "key file " + path + " " + problem + "; not used";
   Report(line);
   if (why != nullptr) *why = line;
@@ -110,14 +119,14 @@ KeyState LoadKey(const std::string& path, Key& key, std::string* why = nullptr) 
 // Exists when another instance created the file first.
 enum class CreateResult { Created, Exists, Failed };
 
-CreateResult CreateKey(const std::string& path, Key& key) {
+CreateResult CreateKey(const SecretModule& crypto, const std::string& path, Key& key) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     if (errno == EEXIST) return CreateResult::Exists;
     Report("cannot create the key file " + path + ": " + std::strerror(errno));
     return CreateResult::Failed;
   }
-  crypto_secretbox_keygen(key.bytes);
+  crypto.keygen(key.bytes);
   const std::string_view bytes(reinterpret_cast<const char*>(key.bytes), sizeof key.bytes);
   const bool ok = posix_io::WriteAll(fd, bytes) && fsync(fd) == 0;
   const int savedErrno = errno;
@@ -125,7 +134,7 @@ CreateResult CreateKey(const std::string& path, Key& key) {
   if (ok) return CreateResult::Created;
   // A short key file would be refused later anyway; take it away now.
   unlink(path.c_str());
-  sodium_memzero(key.bytes, sizeof key.bytes);
+  explicit_bzero(key.bytes, sizeof key.bytes);
   Report("cannot write the key file " + path + ": " + std::strerror(savedErrno));
   return CreateResult::Failed;
 }
@@ -138,7 +147,8 @@ bool IsProtectedForm(std::string_view stored) { return !stored.empty() && stored
 
 std::optional<std::string> Protect(std::string_view plain) {
   ForbidCoreDumps();
-  if (!SodiumReady()) return std::nullopt;
+  const SecretModule* crypto = Crypto();
+  if (crypto == nullptr) return std::nullopt;
   const std::string dir = KeyDirectory();
   if (dir.empty()) {
     Report("no configuration directory for the key file (HOME is not set)");
@@ -149,24 +159,19 @@ std::optional<std::string> Protect(std::string_view plain) {
   const KeyState state = LoadKey(path, key);
   if (state == KeyState::Missing) {
     if (!MakeDirectories(dir)) return std::nullopt;
-    const CreateResult created = CreateKey(path, key);
+    const CreateResult created = CreateKey(*crypto, path, key);
     if (created == CreateResult::Failed) return std::nullopt;
     if (created == CreateResult::Exists && LoadKey(path, key) != KeyState::Loaded) return std::nullopt;
   } else if (state == KeyState::Unusable) {
     return std::nullopt;
   }
 
-  std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+  std::vector<unsigned char> box(kNonceBytes + kMacBytes + plain.size());
   unsigned char* nonce = box.data();
-  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
-                        key.bytes);
-
-  std::string text(sodium_base64_encoded_len(box.size(), kVariant), '\0');
-  sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kVariant);
-  text.resize(std::strlen(text.c_str()));
-  return kFormMark + text;
+  crypto->random(nonce, kNonceBytes);
+  crypto->seal(nonce + kNonceBytes, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+               key.bytes);
+  return kFormMark + crypto->toBase64(box.data(), box.size());
 }
 
 std::string Unprotect(std::string_view stored, std::string* problem) {
@@ -179,7 +184,8 @@ std::string Unprotect(std::string_view stored, std::string* problem) {
   if (problem != nullptr) problem->clear();
   ForbidCoreDumps();
   if (!IsProtectedForm(stored)) return fail("the stored password is not in the protected form; not used");
-  if (!SodiumReady()) {  // reported by SodiumReady
+  const SecretModule* crypto = Crypto();
+  if (crypto == nullptr) {  // reported by Crypto
     if (problem != nullptr) *problem = "the cryptography library could not be initialised";
     return {};
   }
@@ -188,12 +194,10 @@ std::string Unprotect(std::string_view stored, std::string* problem) {
   // Base64 never decodes to more bytes than it has characters.
   std::vector<unsigned char> box(encoded.size() + 1);
   std::size_t boxLen = 0;
-  // Without an end pointer the decoder fails unless it takes every character.
-  if (sodium_base642bin(box.data(), box.size(), encoded.data(), encoded.size(), nullptr, &boxLen,
-                        nullptr, kVariant) != 0) {
+  if (!crypto->fromBase64(encoded.data(), encoded.size(), box.data(), box.size(), &boxLen)) {
     return fail("the stored password is damaged (not valid base64); not used");
   }
-  if (boxLen < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+  if (boxLen < kNonceBytes + kMacBytes) {
     return fail("the stored password is damaged (too short); not used");
   }
 
@@ -211,17 +215,16 @@ std::string Unprotect(std::string_view stored, std::string* problem) {
   }
 
   const unsigned char* nonce = box.data();
-  const std::size_t cipherLen = boxLen - crypto_secretbox_NONCEBYTES;
-  const std::size_t plainLen = cipherLen - crypto_secretbox_MACBYTES;
+  const std::size_t cipherLen = boxLen - kNonceBytes;
+  const std::size_t plainLen = cipherLen - kMacBytes;
   std::vector<unsigned char> plain(plainLen + 1);  // never empty, so data() is a real buffer
-  const int opened = crypto_secretbox_open_easy(plain.data(), nonce + crypto_secretbox_NONCEBYTES,
-                                                cipherLen, nonce, key.bytes);
-  sodium_memzero(box.data(), box.size());
-  if (opened != 0) {
+  const bool opened = crypto->open(plain.data(), nonce + kNonceBytes, cipherLen, nonce, key.bytes);
+  explicit_bzero(box.data(), box.size());
+  if (!opened) {
     return fail("the stored password is damaged or was protected with another key than " + path + "; not used");
   }
   std::string result(reinterpret_cast<const char*>(plain.data()), plainLen);
-  sodium_memzero(plain.data(), plain.size());
+  explicit_bzero(plain.data(), plain.size());
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/tls.h"
 #include "platform/tls/certificate_text.h"
 #include "platform/tls/tls_module.h"
+#include "platform/tls_trust.h"
 
 namespace platform::tls {
 
@@ -39,6 +40,7 @@ std::unique_ptr<Channel> Channel::Create(int fd, const TlsOptions& options, std:
     *error = "TLS is not available: its module is not installed";
     return nullptr;
   }
+  module->setExtraCaFilesSource(&ExtraCaFiles);
   return module->create(fd, checked, error, resume);
 }
 

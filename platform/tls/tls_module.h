@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/tls.h"
 #include "platform/tls/tls_channel.h"
@@ -15,6 +16,8 @@ struct TlsModule {
   // its normal form (NormalizedPin), or else a server name; resume, when given,
   // is a connection that the module made.
   std::unique_ptr<Channel> (*create)(int fd, const TlsOptions& options, std::string* error, const Channel* resume);
+  // Hands the module the program's source of extra CA files (platform/tls_trust.h).
+  void (*setExtraCaFilesSource)(std::vector<std::string> (*source)());
 };
 
 }  // namespace platform::tls

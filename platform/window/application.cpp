@@ -5,6 +5,7 @@
 #include "platform/i18n/qt_translations.h"
 #include "platform/window/dialog_font.h"
 #include "platform/window/resources.h"
+#include "platform/window/style_images.h"
 
 namespace platform {
 
@@ -39,6 +40,7 @@ void InitApplication() {
   // closing a dialog would otherwise end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(DialogFont("ＭＳ Ｐゴシック", 9));
+  PrimeStyleImages();
   // Qt's own texts (file dialog, standard buttons) in the program's language.
   text::InstallQtTranslations();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -123,7 +124,11 @@ void Control::Enable(bool enable) {
 bool Control::IsEnabled() const { return widget_ && widget_->isEnabled(); }
 
 void Control::SetCheck(int state) {
-  if (auto* b = qobject_cast<QAbstractButton*>(widget_)) b->setChecked(state != 0);
+  // The program's own change is no user's command: no BN_CLICKED for it.
+  if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
+    const QSignalBlocker quiet(b);
+    b->setChecked(state != 0);
+  }
 }
 
 int Control::GetCheck() const {

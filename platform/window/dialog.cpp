@@ -162,7 +162,7 @@ std::string Dialog::GetWindowText() const {
 
 void Dialog::SetIcon(int iconId) {
   InitResources();
-  if (d_->widget) d_->widget->setWindowIcon(QIcon(QString::fromUtf8(res::IconPath(iconId))));
+  if (d_->widget) d_->widget->setWindowIcon(LoadIcon(iconId));
 }
 
 RECT Dialog::GetWindowRect() const {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/i18n/qt_translations.h"
 #include "res/dialog_template.h"
-#include "res/resources.h"
+#include "platform/window/resources.h"
 
 namespace platform {
 namespace {
@@ -46,6 +47,36 @@ class ListViewClicks : public QObject {
  private:
   Dialog& dialog_;
   int id_;
+};
+
+void Command(Dialog& dialog, int id, UINT code);
+
+// A check box reports BN_CLICKED for every change the user makes: a click (or
+// the space key) emits toggled and then clicked at once; a change through
+// accessibility (AT-SPI's Toggle action) or any other toggle() emits toggled
+// alone, and is reported once control returns to the event loop. A change the
+// program makes (Control::SetCheck) blocks the signals and reports nothing.
+class CheckBoxCommands : public QObject {
+ public:
+  CheckBoxCommands(Dialog& dialog, int id, QCheckBox* box) : QObject(box), dialog_(dialog), id_(id) {
+    connect(box, &QCheckBox::toggled, this, [this] {
+      pending_ = true;
+      QMetaObject::invokeMethod(this, [this] {
+        if (pending_) Report();
+      }, Qt::QueuedConnection);
+    });
+    connect(box, &QCheckBox::clicked, this, [this] { Report(); });
+  }
+
+ private:
+  void Report() {
+    pending_ = false;
+    Command(dialog_, id_, BN_CLICKED);
+  }
+
+  Dialog& dialog_;
+  int id_;
+  bool pending_ = false;
 };
 
 Qt::Alignment TextAlignment(unsigned style) {
@@ -98,7 +129,7 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
     }
     case ControlKind::CheckBox: {
       auto* b = new QCheckBox(text, parent);
-      QObject::connect(b, &QCheckBox::clicked, b, [&dialog, id] { Command(dialog, id, BN_CLICKED); });
+      new CheckBoxCommands(dialog, id, b);
       return b;
     }
     case ControlKind::Edit: {
@@ -154,7 +185,7 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
       return CreateTimelineWidget(parent);
     case ControlKind::Icon: {
       auto* l = new QLabel(parent);
-      const QIcon icon(QString::fromUtf8(res::IconPath(std::atoi(c.text))));
+      const QIcon icon = LoadIcon(std::atoi(c.text));
       l->setPixmap(icon.pixmap(32, 32));
       l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       return l;

@@ -8,11 +8,14 @@
 #include "platform/i18n/qt_translations.h"
 #include "platform/text.h"
 #include "platform/window/modal_owner.h"
+#include "platform/window/no_maximise.h"
 
 namespace platform {
 
 int AfxMessageBox(std::string_view text, UINT type) {
   QMessageBox box;
+  SetFixedDialogFlags(&box);
+  RefuseMaximise(&box);
   box.setWindowTitle(QString::fromStdString(ApplicationTitle()));
   box.setTextFormat(Qt::PlainText);
   box.setText(text::ToQString(text));

@@ -2,9 +2,14 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -19,7 +24,10 @@ namespace platform {
 namespace {
 
 struct TrayEntry {
-  std::unique_ptr<QSystemTrayIcon> icon;  // null where there is no notification area
+  Window* owner = nullptr;
+  UINT id = 0;
+  UINT callbackMessage = 0;
+  std::unique_ptr<QSystemTrayIcon> icon;  // null while there is no notification area
   int resource = 0;
   std::string tip;
   std::string lastMessage;  // title, LF, text
@@ -31,19 +39,51 @@ std::map<std::pair<const Window*, UINT>, TrayEntry>& Entries() {
 }
 
 // Qt's offscreen and minimal platforms have no notification area (and warn when
-// one is asked for); any other platform gets a real icon, which appears as soon
-// as a tray host runs.
-bool HasNotificationArea() {
+// one is asked for).
+bool PlatformWithoutArea() {
   const QString platform = QGuiApplication::platformName();
-  return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+  return platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal");
 }
 
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
 // A StatusNotifierItem host (the tray of current desktops, reached over D-Bus)
+// is registered with the watcher. Asked here rather than of Qt, which asks
+// once and keeps the answer: a host that comes later would never be used.
+bool StatusNotifierHostRegistered() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || bus.interface() == nullptr ||
+      !bus.interface()->isServiceRegistered(kWatcherService).value()) {
+    return false;
+  }
+  QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("Get"));
+  get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+  const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
+  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+         reply.arguments().front().value<QDBusVariant>().variant().toBool();
+}
+
+// A StatusNotifierItem watcher runs (its host may still be to come). A host
 // reports a primary activation, never a double-click: there the activation is
 // what the double-click is on an XEmbed tray.
 bool StatusNotifierHost() {
   QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-  return bus != nullptr && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+  return bus != nullptr && bus->isServiceRegistered(kWatcherService).value();
+}
+
+// Whether a notification area is there now: a StatusNotifierItem host, or on
+// X11 an XEmbed tray (which Qt finds itself). Asking Qt while a watcher waits
+// for its host would make Qt use XEmbed for good, so with a watcher Qt is asked
+// only once the host has not come within a few seconds of the first question.
+bool NotificationAreaNow() {
+  if (PlatformWithoutArea()) return false;
+  if (StatusNotifierHostRegistered()) return true;
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return false;
+  static const auto firstAsked = std::chrono::steady_clock::now();
+  const bool hostMayCome = StatusNotifierHost() && std::chrono::steady_clock::now() - firstAsked < std::chrono::seconds(8);
+  return !hostMayCome && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 LPARAM MouseMessage(QSystemTrayIcon::ActivationReason reason) {
@@ -56,24 +96,83 @@ LPARAM MouseMessage(QSystemTrayIcon::ActivationReason reason) {
   }
 }
 
+
+// Makes the entry's icon and shows it.
+void ShowIcon(TrayEntry& entry) {
+  if (!entry.icon) {
+    entry.icon = std::make_unique<QSystemTrayIcon>();
+    Window* owner = entry.owner;
+    const UINT id = entry.id;
+    const UINT callbackMessage = entry.callbackMessage;
+    QObject::connect(entry.icon.get(), &QSystemTrayIcon::activated, entry.icon.get(),
+                     [owner, id, callbackMessage](QSystemTrayIcon::ActivationReason reason) {
+                       owner->PostMessage(callbackMessage, id, MouseMessage(reason));
+                     });
+  }
+  entry.icon->setIcon(LoadIcon(entry.resource));
+  entry.icon->setToolTip(text::ToQString(entry.tip));
+  entry.icon->show();
+}
+
+// While icons wait for a notification area, looks for one: at once when the
+// watcher's D-Bus name appears, and every few seconds (a host registers with
+// the watcher later; an XEmbed tray has no D-Bus name).
+class AreaWatch {
+ public:
+  void Start() {
+    if (timer_) return;
+    timer_ = std::make_unique<QTimer>();
+    timer_->setInterval(3000);
+    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { Check(); });
+    timer_->start();
+    if (QDBusConnection::sessionBus().isConnected()) {
+      names_ = std::make_unique<QDBusServiceWatcher>(kWatcherService, QDBusConnection::sessionBus(),
+                                                     QDBusServiceWatcher::WatchForRegistration);
+      QObject::connect(names_.get(), &QDBusServiceWatcher::serviceRegistered, names_.get(), [this] {
+        QTimer::singleShot(200, timer_.get(), [this] { Check(); });
+      });
+    }
+  }
+  void Stop() {
+    timer_.reset();
+    names_.reset();
+  }
+
+ private:
+  void Check();
+  std::unique_ptr<QTimer> timer_;
+  std::unique_ptr<QDBusServiceWatcher> names_;
+};
+
+AreaWatch& Watch() {
+  static AreaWatch watch;
+  return watch;
+}
+
+void AreaWatch::Check() {
+  if (!NotificationAreaNow()) return;
+  for (auto& [key, entry] : Entries()) ShowIcon(entry);
+  Stop();
+}
+
 }  // namespace
 
 bool TrayAddIcon(Window& owner, UINT id, UINT callbackMessage, int iconId, const std::string& tip) {
   InitResources();
   TrayEntry& entry = Entries()[{&owner, id}];
+  entry.owner = &owner;
+  entry.id = id;
+  entry.callbackMessage = callbackMessage;
   entry.resource = iconId;
   entry.tip = tip;
-  if (!HasNotificationArea()) return true;
-  if (!entry.icon) {
-    entry.icon = std::make_unique<QSystemTrayIcon>();
-    QObject::connect(entry.icon.get(), &QSystemTrayIcon::activated, entry.icon.get(),
-                     [&owner, id, callbackMessage](QSystemTrayIcon::ActivationReason reason) {
-                       owner.PostMessage(callbackMessage, id, MouseMessage(reason));
-                     });
+  if (PlatformWithoutArea()) return true;
+  // No icon object while there is no notification area (it would have nowhere
+  // to show and Qt warns): it is made when one appears.
+  if (entry.icon || NotificationAreaNow()) {
+    ShowIcon(entry);
+  } else {
+    Watch().Start();
   }
-  entry.icon->setIcon(QIcon(QString::fromUtf8(res::IconPath(iconId))));
-  entry.icon->setToolTip(text::ToQString(tip));
-  entry.icon->show();
   return true;
 }
 
@@ -109,7 +208,7 @@ TrayAvailabilitySource& AvailabilitySource() {
 
 bool TrayAvailable() {
   if (const TrayAvailabilitySource& source = AvailabilitySource()) return source();
-  return !HasNotificationArea() || QSystemTrayIcon::isSystemTrayAvailable();
+  return PlatformWithoutArea() || NotificationAreaNow();
 }
 
 TrayAvailabilitySource SetTrayAvailabilitySource(TrayAvailabilitySource source) {

@@ -117,7 +117,10 @@ TEST(SmtpSession, AListWithAZeroByteIsRefusedWithTheLineNamed) {
   // A failure, not the time-out's cancel.
   EXPECT_EQ(rig.host.Status(), "ﾒｰﾙ異常終了");
   ASSERT_FALSE(rig.host.events.empty());
-  EXPECT_EQ(rig.host.events[0].rfind("file error 宛先リストを開けません。\nMAIL.LST\n行 2 に 0 のバイトがあります", 0), 0u)
+  EXPECT_EQ(rig.host.events[0].rfind("file error 宛先リストを開けません。\n" + rig.cwd.file("MAIL.LST") +
+                                         "\n行 2 に 0 のバイトがあります",
+                                     0),
+            0u)
       << rig.host.events[0];
   EXPECT_NE(rig.host.log.find("Warning!!! Can't read MAIL.LST: no mail is sent.\r\n"), std::string::npos);
   for (const std::string& line : server.Transcript()) EXPECT_EQ(line.find("rcpt"), std::string::npos) << line;

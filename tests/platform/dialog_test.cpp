@@ -2,6 +2,7 @@
 // to the message map, data exchange both ways, keys, timers and modal runs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,9 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "res/dialog_template.h"
+#include "platform/window/resources.h"
 #include "res/resources.h"
+#include "support/modal.h"
 
 using namespace platform;
 using platform::text::Sjis;
@@ -133,9 +136,9 @@ TEST(Dialog, TheProgramsIconsAreEmbedded) {
   TestDlg dlg;
   dlg.Create();
   for (int id : {128, 143, 146}) {
-    EXPECT_FALSE(QIcon(QString::fromUtf8(res::IconPath(id))).pixmap(32, 32).isNull()) << id;
+    EXPECT_FALSE(platform::LoadIcon(id).pixmap(32, 32).isNull()) << id;
   }
-  EXPECT_TRUE(QIcon(QString::fromUtf8(res::IconPath(999))).pixmap(32, 32).isNull());
+  EXPECT_TRUE(platform::LoadIcon(999).pixmap(32, 32).isNull());
 }
 
 TEST(Dialog, PostedCommandsReachTheMessageMapInOrder) {
@@ -166,6 +169,31 @@ TEST(Dialog, RealControlsRaiseTheirNotifications) {
   Q_EMIT Widget<QComboBox>(dlg, 17)->activated(0);
   EXPECT_EQ(dlg.log, (std::vector<std::string>{"click10", "click11", "change12", "sel17"}));
   EXPECT_EQ(dlg.GetDlgItem(11).GetCheck(), 1);
+}
+
+// A check box changed through accessibility (what AT-SPI's Toggle action
+// calls) runs the same handler as a click, once; a click runs it once too, and
+// the program's own SetCheck not at all.
+TEST(Dialog, ACheckBoxToggledThroughAccessibilityRunsItsHandlerOnce) {
+  TestDlg dlg;
+  dlg.Create();
+  dlg.ShowWindow(SW_SHOW);
+  QCheckBox* box = Widget<QCheckBox>(dlg, 11);
+  QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(box);
+  ASSERT_NE(a11y, nullptr);
+  ASSERT_NE(a11y->actionInterface(), nullptr);
+  ASSERT_TRUE(a11y->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  a11y->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(tests::WaitFor([&] { return dlg.log.size() == 1; }));
+  EXPECT_EQ(dlg.GetDlgItem(11).GetCheck(), 1);
+
+  box->click();
+  dlg.GetDlgItem(11).SetCheck(1);
+  dlg.GetDlgItem(11).SetCheck(0);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"click11", "click11"}));
+  EXPECT_EQ(dlg.GetDlgItem(11).GetCheck(), 0);
 }
 
 TEST(Dialog, UpdateDataExchangesEveryControlKindBothWays) {
@@ -352,6 +380,24 @@ TEST(MessageBox, ReturnsTheButtonPressed) {
   EXPECT_EQ(AfxMessageBox(Sjis("未入力項目があります。"), MB_OKCANCEL), IDCANCEL);
   answer(false);
   EXPECT_EQ(AfxMessageBox(Sjis("未入力項目があります。"), MB_OKCANCEL), IDOK);
+}
+
+// A message box has a fixed size: no maximise button in its flags, and a
+// maximise asked all the same (a title bar drawn by Qt itself offers one) is undone.
+TEST(MessageBox, OffersNoMaximiseAndUndoesOne) {
+  bool checked = false;
+  QTimer::singleShot(0, [&checked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowContextHelpButtonHint);
+    box->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(tests::WaitFor([box] { return !box->isMaximized(); }));
+    checked = true;
+    box->buttons().front()->click();
+  });
+  EXPECT_EQ(AfxMessageBox(Sjis("確認"), MB_OK), IDOK);
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -1,24 +1,46 @@
 // The embedded icons: the application icon (128) and the result icons (143
-// success, 146 failure) load at the sizes a tray and a window ask for, and the
-// result icons tell themselves apart by their mark, not by their colour alone.
+// success, 146 failure) load at the sizes a tray and a window ask for without
+// any image plugin, and the result icons tell themselves apart by their mark,
+// not by their colour alone.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
-#include <QImageReader>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "res/resources.h"
+#include "platform/dialog.h"
+#include "platform/window/resources.h"
+#include "res/dialog_template.h"
 
 namespace {
 
 QImage Render(int id, int size) {
-  QImageReader reader(QString::fromUtf8(res::IconPath(id)));
-  reader.setScaledSize(QSize(size, size));
-  return reader.read().convertToFormat(QImage::Format_ARGB32);
+  return platform::LoadIcon(id).pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The shared objects of Qt's plugins and of Qt SVG that this process has mapped.
+std::vector<std::string> MappedPluginsAndSvg() {
+  std::ifstream maps("/proc/self/maps");
+  std::vector<std::string> found;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if ((path.find("/plugins/imageformats/") != std::string::npos ||
+         path.find("/plugins/iconengines/") != std::string::npos || path.find("libQt6Svg") != std::string::npos ||
+         path.find("libjpeg") != std::string::npos) &&
+        std::find(found.begin(), found.end(), path) == found.end()) {
+      found.push_back(path);
+    }
+  }
+  return found;
 }
 
 // The icon as one who sees no hue sees it: its lightness over a white ground.
@@ -48,7 +70,37 @@ std::vector<bool> Shape(const QImage& grey) {
   return shape;
 }
 
-TEST(Icons, LoadAtTraySizesAndResultIconsDifferByTheirMarkInGrey) {
+// A window with the program's icons, a group box (Fusion paints its frame from
+// an image of Qt's) and check boxes, painted: no image plugin is loaded for it.
+// First in this file: saving a PNG later loads the plugins.
+const res::DialogTemplate kWindow{
+    900, "テスト", 10, "ＭＳ Ｐゴシック", 120, 80,
+    {
+        {res::kNoId, res::ControlKind::GroupBox, "枠", 4, 4, 100, 40},
+        {11, res::ControlKind::CheckBox, "ﾁｪｯｸ", 10, 14, 60, 9},
+        {res::kNoId, res::ControlKind::Icon, "128", 10, 50, 18, 20},
+    },
+    res::kAppWindow | res::kFixedSize};
+
+TEST(Icons, AWindowWithIconsAndAGroupBoxIsPaintedWithoutAnImagePlugin) {
+  platform::Dialog dlg(kWindow);
+  dlg.Create();
+  dlg.SetIcon(128);
+  dlg.ShowWindow(SW_SHOW);
+  ASSERT_FALSE(QPixmap(dlg.GetDlgItem(11).widget()->window()->grab()).isNull());
+  for (const std::string& path : MappedPluginsAndSvg()) ADD_FAILURE() << "mapped: " << path;
+}
+
+TEST(Icons, LoadAtTraySizesWithoutAnImagePluginAndResultIconsDifferByTheirMarkInGrey) {
+  // Drawn at build time as PNGs, which Qt reads itself: no image or icon
+  // engine plugin, no Qt SVG (a package need not depend on them). Checked
+  // before anything is saved (the PNG writer asks the plugins).
+  for (int id : {128, 143, 146}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128}) EXPECT_FALSE(Render(id, size).isNull()) << id << " at " << size;
+  }
+  EXPECT_TRUE(platform::LoadIcon(999).isNull());
+  for (const std::string& path : MappedPluginsAndSvg()) ADD_FAILURE() << "mapped: " << path;
+
   const std::string dir = std::string(TAVEK_BINARY_DIR) + "/screenshots/icons";
   std::filesystem::create_directories(dir);
   for (int id : {128, 143, 146}) {
@@ -79,6 +131,7 @@ TEST(Icons, LoadAtTraySizesAndResultIconsDifferByTheirMarkInGrey) {
     for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
     EXPECT_GE(differing, 20) << p.a << " and " << p.b << " differ in " << differing << " of 256 pixels";
   }
+
 }
 
 }  // namespace

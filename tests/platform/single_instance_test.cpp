@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/activation.h"
 #include "platform/instance.h"
 #include "support/modal.h"
 #include "support/program_instance.h"
@@ -48,6 +49,33 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeToTheFront) {
   EXPECT_TRUE(WaitFor([&] { return activations == 1; }));
   EXPECT_TRUE(second.EndsWithin(5000));
   EXPECT_EQ(activations, 1);
+}
+
+// On Wayland only a token from the compositor lets a window take the focus: a
+// second start passes its own (XDG_ACTIVATION_TOKEN) to the first, which keeps
+// it for its activation; a token that could not be passed on is not sent.
+TEST(SingleInstance, ASecondStartHandsItsActivationTokenToTheFirst) {
+  const struct {
+    const char* token;
+    const char* kept;
+  } cases[] = {{"weston-1234_abc", "weston-1234_abc"}, {"two words", ""}};
+  for (const auto& c : cases) {
+    tests::TempDir runtime, work, bin;
+    const std::string program = CopyAs(bin, "tavektoken");
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    unsetenv("XDG_ACTIVATION_TOKEN");
+    platform::SingleInstance first("tavektoken", work.path());
+    ASSERT_TRUE(first.Acquire());
+    int activations = 0;
+    first.Listen([&] { ++activations; });
+    setenv("XDG_ACTIVATION_TOKEN", c.token, 1);
+    Instance second(program, runtime, work);
+    unsetenv("XDG_ACTIVATION_TOKEN");  // the second start has it; this process not
+    EXPECT_TRUE(WaitFor([&] { return activations == 1; })) << c.token;
+    EXPECT_TRUE(second.EndsWithin(5000));
+    EXPECT_EQ(platform::PendingActivationToken(), c.kept) << c.token;
+    unsetenv("XDG_ACTIVATION_TOKEN");
+  }
 }
 
 TEST(SingleInstance, ALockLeftByAKilledInstanceDoesNotBlock) {

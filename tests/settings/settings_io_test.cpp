@@ -116,6 +116,7 @@ const char kDistinctIni[] =
     "Public Address Methods=upnp;natpmp\r\n"
     "STUN Server=\r\n"
     "Address Echo URL=\r\n"
+    "CA File=\r\n"
     "IPv6 Temporary=0\r\n"
     "Change Check=0\r\n"
     "Change Interval=5\r\n"
@@ -343,7 +344,8 @@ TEST_F(SettingsIoTest, SaveKeepsTheRestOfAHandEditedFile) {
                "OAuth Provider=0\r\nOAuth Authorize URL=\r\nOAuth Token URL=\r\nOAuth Device URL=\r\nOAuth Scope=\r\n"
                "OAuth Client ID=\r\nOAuth Client Secret=\r\nOAuth Token Command=\r\nOAuth Refresh Token=\r\n");
   const std::string lastOthersKey = "IPv6 Temporary=0\r\n";
-  saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(), "Change Check=0\r\nChange Interval=5\r\nLanguage=1\r\n");
+  saved.insert(saved.find(lastOthersKey) + lastOthersKey.size(),
+               "CA File=\r\nChange Check=0\r\nChange Interval=5\r\nLanguage=1\r\n");
   saved += "[URL Option]\r\nURL Check=0\r\n";  // a section the file lacks comes at its end
   EXPECT_EQ(Ini(), saved);
   ExpectSameStored(Loaded(), older);

@@ -146,7 +146,7 @@ TEST(FtpUpload, ATemplateThatCannotBeOpenedIsReportedAndFailsTheRun) {
   });
   w.PressTransfer();
   ASSERT_TRUE(w.WaitUntilIdle());
-  // The message, the file's name and the system's reason.
+  // The message, the file's full path and the system's reason.
   ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
   EXPECT_EQ(shown[1].toStdString(), w.cwd.file("missing.html"));
   EXPECT_FALSE(shown[2].isEmpty());

@@ -199,9 +199,9 @@ TEST(SmtpFiles, AListThatCannotBeOpenedIsNamedAndFailsTheMailAtOnce) {
     box->accept();
   });
   run.ToTheEnd();
-  // The message, the file's name and the system's reason.
+  // The message, the file's full path and the system's reason.
   ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
-  EXPECT_EQ(shown[1].toStdString(), "MAIL.LST");
+  EXPECT_EQ(shown[1].toStdString(), run.w.cwd.file("MAIL.LST"));
   EXPECT_FALSE(shown[2].isEmpty());
   EXPECT_EQ(run.w.Status(), "ﾒｰﾙ異常終了");
   EXPECT_EQ(run.server.Transcript(), (Lines{Helo(), "> mail from: <alice>", "> quit", "end"}));

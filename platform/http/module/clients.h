@@ -20,6 +20,6 @@ std::optional<Response> TakeResponse(std::uint32_t handle);
 void Cancel(std::uint32_t handle);
 
 // HttpGetText, on the calling worker thread.
-HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes);
+HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pin);
 
 }  // namespace platform::http::curl

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/tls/certificate_text.h"
+#include "platform/tls/trust_source.h"
 
 namespace platform::http::curl {
 
@@ -23,7 +24,7 @@ namespace {
 struct SharedStore {
   std::mutex mutex;
   bool built = false;
-  std::string caFile;
+  std::string input;  // ModuleTrustInput of the files it was built from
   X509_STORE* store = nullptr;  // nullptr when it could not be built
   std::string error;
   unsigned builds = 0;
@@ -34,12 +35,13 @@ SharedStore& TheSharedStore() {
   return *shared;
 }
 
-// The store for caFile, with a reference for the caller (nullptr and error
-// when caFile cannot be read).
-X509_STORE* Store(const std::string& caFile, std::string* error) {
+// The store for the extra CA files (and SSL_CERT_FILE, SSL_CERT_DIR, which
+// the default paths read), with a reference for the caller (nullptr and error
+// when a file cannot be read).
+X509_STORE* Store(const TlsCheck& check, std::string* error) {
   SharedStore& shared = TheSharedStore();
   std::lock_guard<std::mutex> lock(shared.mutex);
-  if (!shared.built || shared.caFile != caFile) {
+  if (!shared.built || shared.input != check.trustInput) {
     X509_STORE_free(shared.store);
     shared.store = X509_STORE_new();
     shared.error.clear();
@@ -47,14 +49,17 @@ X509_STORE* Store(const std::string& caFile, std::string* error) {
       shared.error = "TLS cannot be set up";
     } else {
       X509_STORE_set_default_paths(shared.store);
-      if (!caFile.empty() && X509_STORE_load_file(shared.store, caFile.c_str()) != 1) {
-        X509_STORE_free(shared.store);
-        shared.store = nullptr;
-        shared.error = "cannot read the trusted certificates in " + caFile;
+      for (const std::string& caFile : check.caFiles) {
+        if (X509_STORE_load_file(shared.store, caFile.c_str()) != 1) {
+          X509_STORE_free(shared.store);
+          shared.store = nullptr;
+          shared.error = "cannot read the trusted certificates in " + caFile;
+          break;
+        }
       }
     }
     ERR_clear_error();
-    shared.caFile = caFile;
+    shared.input = check.trustInput;
     shared.built = true;
     ++shared.builds;
   }
@@ -106,7 +111,7 @@ CURLcode SetUpContext(CURL*, void* sslContext, void* arg) {
     SSL_CTX_set_cert_verify_callback(ctx, VerifyPin, check);
     return CURLE_OK;
   }
-  X509_STORE* store = Store(check->caFile, &check->setupError);
+  X509_STORE* store = Store(*check, &check->setupError);
   if (store == nullptr) return CURLE_SSL_CACERT_BADFILE;
   SSL_CTX_set_cert_store(ctx, store);  // takes the reference
   SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
@@ -140,8 +145,8 @@ TlsCheck MakeTlsCheck(const std::string& host, const std::string& pin) {
   check.isAddress = inet_pton(AF_INET, check.host.c_str(), address) == 1 ||
                     inet_pton(AF_INET6, check.host.c_str(), address) == 1;
   check.pin = pin;
-  const char* env = std::getenv("TAVEK_TLS_CA_FILE");
-  check.caFile = env != nullptr ? env : "";
+  check.caFiles = tls::ModuleExtraCaFiles();
+  check.trustInput = tls::ModuleTrustInput(check.caFiles);
   return check;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/http/module/clients.h"
 #include "platform/http/module/curl_tls.h"
 #include "platform/system/module_loader.h"
+#include "platform/tls/trust_source.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ const platform::http::HttpModule kHttpModule{
     &platform::http::curl::Cancel,
     &platform::http::curl::GetText,
     &platform::http::curl::TlsConfigurationBuilds,
+    &platform::tls::SetExtraCaFilesSource,
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/http/http_module.h"
 #include "platform/http/module/clients.h"
+#include "platform/tls/certificate_text.h"
 #include "platform/http/module/curl_tls.h"
 #include "platform/http/module/transfer.h"
 
@@ -37,9 +39,13 @@ bool IsRedirect(long status) {
 
 }  // namespace
 
-HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
+HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pin) {
   InitOnce();
   HttpText result;
+  if (pin == kMalformedPin) {
+    result.error = tls::certificate_text::kBadPin;
+    return result;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   const std::string noAnswer = "no answer within " + std::to_string(timeoutMs) + " ms";
   std::string current = url;
@@ -61,7 +67,7 @@ HttpText GetText(const std::string& url, int timeoutMs, std::size_t maxBytes) {
       result.error = "out of memory";
       return result;
     }
-    TlsCheck tls = MakeTlsCheck(target.host, "");
+    TlsCheck tls = MakeTlsCheck(target.host, pin);
     Received received;
     received.maxBytes = maxBytes;
     SetCommonOptions(easy.get(), current, static_cast<unsigned>(left.count()));

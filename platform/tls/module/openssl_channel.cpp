@@ -1,7 +1,7 @@
 // The TLS module: OpenSSL 3 client connections over the sockets' own
 // descriptors, loaded with the first TLS connection. One shared
 // context: TLS 1.2 or later, the system's trust store (and the certificates of
-// TAVEK_TLS_CA_FILE when that is set), renegotiation refused. The descriptor is
+// the extra CA files of platform/tls_trust.h), renegotiation refused. The descriptor is
 // reached through a BIO of our own that sends with MSG_NOSIGNAL, so a peer that
 // has gone away gives an error, never SIGPIPE.
 #include "platform/system/module_loader.h"
@@ -9,6 +9,7 @@
 #include "platform/tls/certificate_text.h"
 #include "platform/tls/tls_channel.h"
 #include "platform/tls/tls_module.h"
+#include "platform/tls/trust_source.h"
 
 #include <arpa/inet.h>
 #include <openssl/bio.h>
@@ -181,17 +182,18 @@ int VerifyPeer(X509_STORE_CTX* store, void*) {
   return 0;
 }
 
-// The shared context, made again when TAVEK_TLS_CA_FILE has changed (the
-// connections keep their own reference to the one they were made with).
+// The shared context, made again when what it trusts has changed (the extra
+// CA files, SSL_CERT_FILE, SSL_CERT_DIR); the connections keep their own
+// reference to the one they were made with.
 SSL_CTX* Context(std::string* error) {
   struct Shared {
     SSL_CTX* ctx = nullptr;
-    std::string caFile;
+    std::string input;
   };
   static auto* shared = new Shared;  // never destroyed, like the socket table
-  const char* env = std::getenv("TAVEK_TLS_CA_FILE");
-  const std::string caFile = env != nullptr ? env : "";
-  if (shared->ctx != nullptr && shared->caFile == caFile) return shared->ctx;
+  const std::vector<std::string> extraFiles = ModuleExtraCaFiles();
+  const std::string input = ModuleTrustInput(extraFiles);
+  if (shared->ctx != nullptr && shared->input == input) return shared->ctx;
 
   SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
   if (ctx == nullptr) {
@@ -205,16 +207,18 @@ SSL_CTX* Context(std::string* error) {
   SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
   SSL_CTX_set_cert_verify_callback(ctx, VerifyPeer, nullptr);
-  SSL_CTX_set_default_verify_paths(ctx);
-  if (!caFile.empty() && SSL_CTX_load_verify_locations(ctx, caFile.c_str(), nullptr) != 1) {
-    ERR_clear_error();
-    SSL_CTX_free(ctx);
-    *error = "cannot read the trusted certificates in " + caFile;
-    return nullptr;
+  SSL_CTX_set_default_verify_paths(ctx);  // SSL_CERT_FILE and SSL_CERT_DIR, else OpenSSL's own
+  for (const std::string& caFile : extraFiles) {
+    if (SSL_CTX_load_verify_locations(ctx, caFile.c_str(), nullptr) != 1) {
+      ERR_clear_error();
+      SSL_CTX_free(ctx);
+      *error = "cannot read the trusted certificates in " + caFile;
+      return nullptr;
+    }
   }
   SSL_CTX_free(shared->ctx);
   shared->ctx = ctx;
-  shared->caFile = caFile;
+  shared->input = input;
   return ctx;
 }
 
@@ -356,7 +360,7 @@ Io OpenSslChannel::Failure(int result, bool handshaking) {
   return Io::Failed;
 }
 
-const TlsModule kTlsModule{&Create};
+const TlsModule kTlsModule{&Create, &SetExtraCaFilesSource};
 
 }  // namespace
 
