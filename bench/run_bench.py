@@ -549,8 +549,6 @@ def bench_https(build, program, rounds):
         shutil.rmtree(root, ignore_errors=True)
 
 
-BENCHES = {"transfer": bench_transfer, "mail900": bench_mail900, "startup": bench_startup, "text": bench_text,
-           "settings": bench_settings, "https": bench_https, "mail900link": bench_mail900link}
 # --- history -----------------------------------------------------------------
 
 
@@ -570,7 +568,8 @@ def bench_history(build, program, rounds):
 
 
 BENCHES = {"transfer": bench_transfer, "mail900": bench_mail900, "startup": bench_startup, "text": bench_text,
-           "settings": bench_settings, "history": bench_history}
+           "settings": bench_settings, "https": bench_https, "mail900link": bench_mail900link,
+           "history": bench_history}
 
 
 def main():
