@@ -74,11 +74,9 @@ void Cancel(std::uint32_t handle) {
 
 HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pinnedSha256) {
   if (const http::HttpModule* module = http::TheHttpModule()) {
-    std::string pin;
-    if (!pinnedSha256.empty()) {
-      pin = tls::NormalizedPin(pinnedSha256);
-      if (pin.empty()) pin = http::kMalformedPin;
-    }
+    // A pin that is none (malformed) still refuses every certificate.
+    const std::string normalized = pinnedSha256.empty() ? std::string() : tls::NormalizedPin(pinnedSha256);
+    const std::string pin = !pinnedSha256.empty() && normalized.empty() ? std::string(http::kMalformedPin) : normalized;
     return module->getText(url, timeoutMs, maxBytes, pin);
   }
   HttpText result;
