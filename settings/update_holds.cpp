@@ -82,9 +82,18 @@ bool UpdateHolds::Save(std::string* error) const {
   std::string text = "list " + ListStamp() + "\n";
   for (const auto& [index, hold] : holds_) {
     text += std::to_string(index);
-    text += hold.permanent ? " never" : " until " + std::to_string(hold.until);
-    text += " " + (hold.word.empty() ? std::string("-") : hold.word);
-    if (hold.backoff > 0) text += " " + std::to_string(hold.backoff);
+    if (hold.permanent) {
+      text += " never";
+    } else {
+      text += " until ";
+      text += std::to_string(hold.until);
+    }
+    text += ' ';
+    text += hold.word.empty() ? std::string("-") : hold.word;
+    if (hold.backoff > 0) {
+      text += ' ';
+      text += std::to_string(hold.backoff);
+    }
     text += "\n";
   }
   for (const auto& [index, note] : results_) {

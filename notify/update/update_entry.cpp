@@ -194,8 +194,17 @@ std::optional<UpdateEntry> ParseUpdateEntry(std::string_view line, UpdateEntryEr
       entry.check = std::string(f.substr(6));
       urlOnly = true;
     } else if (StartsWithNoCase(f, "header=")) {
-      std::string header(f.substr(7));
-      for (std::size_t at; (at = header.find("%20")) != std::string::npos;) header.replace(at, 3, " ");
+      // A blank is written %20 in the list.
+      std::string header;
+      for (std::string_view rest = f.substr(7); !rest.empty();) {
+        if (rest.substr(0, 3) == "%20") {
+          header += ' ';
+          rest.remove_prefix(3);
+        } else {
+          header += rest.front();
+          rest.remove_prefix(1);
+        }
+      }
       const std::size_t colon = header.find(':');
       const bool token = colon > 0 && colon != std::string::npos &&
                          std::all_of(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
