@@ -1,6 +1,8 @@
 // The update server's answer: any status and body read without a fault; the
 // first line kept is printable ASCII of at most 200 bytes; only a 2xx succeeds,
-// and a word that decided is the body's first word.
+// and a word that decided begins a line of the body (each host of a dyndns2
+// answer has a line of its own).
+#include <algorithm>
 #include <string>
 
 #include "fuzz_check.h"
@@ -17,8 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : answer.firstLine) FUZZ_CHECK(c >= 0x20 && c < 0x7F);
   if (answer.ok) FUZZ_CHECK(status >= 200 && status < 300 && answer.retry == UpdateRetry::NextRun);
   if (!answer.word.empty()) {
-    const std::size_t start = body.find_first_not_of(" \t\r\n");
-    FUZZ_CHECK(start != std::string_view::npos && body.substr(start, answer.word.size()) == answer.word);
+    bool begins = false;
+    for (std::size_t from = 0; from <= body.size() && !begins;) {
+      const std::size_t end = std::min(body.find_first_of("\r\n", from), body.size());
+      std::string_view line = body.substr(from, end - from);
+      const std::size_t start = line.find_first_not_of(" \t");
+      begins = start != std::string_view::npos && line.substr(start, answer.word.size()) == answer.word;
+      from = end + 1;
+    }
+    FUZZ_CHECK(begins);
   }
   if (status >= 500 && !answer.ok) FUZZ_CHECK(answer.retry != UpdateRetry::NextRun);
   return 0;
