@@ -69,3 +69,15 @@ class TransferHost : public RunListener {
   // (text in CP932; a message in the notification area).
   virtual void ShowSignInNeeded(const std::string& text) { (void)text; }
 };
+
+// A host without a window of the program's own (the command line, a test of
+// one step): no button 1018, tray, sound, controls, dial-up or save.
+class WindowlessHost : public TransferHost {
+ public:
+  void SetTransferButtonText(std::string_view) override {}
+  void ShowTrayResult(bool) override {}
+  void PlayResultSound(const std::string&) override {}
+  bool ReadControls(MainSettings&) override { return false; }
+  void HangUpDialup() override {}
+  void SaveSettings() override {}
+};

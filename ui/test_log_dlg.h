@@ -13,7 +13,7 @@
 #include "platform/dialog.h"
 #include "settings/main_settings.h"
 
-class CTestLogDlg : public platform::Dialog, public TransferHost {
+class CTestLogDlg : public platform::Dialog, public WindowlessHost {
  public:
   enum { IDD = 161 };
   CTestLogDlg(TestTarget target, int entry, const MainSettings& settings);
@@ -29,15 +29,9 @@ class CTestLogDlg : public platform::Dialog, public TransferHost {
   void AppendLog(std::string_view text) override;
   void ClearLog() override;
   void ShowStatus(std::string_view word) override;
-  void SetTransferButtonText(std::string_view) override {}
-  void ShowTrayResult(bool) override {}
-  void PlayResultSound(const std::string&) override {}
   void ShowFileError(const std::string& text) override;
   void SetTimeoutTimer(unsigned milliseconds) override;
   void KillTimeoutTimer() override;
-  bool ReadControls(MainSettings&) override { return false; }
-  void HangUpDialup() override {}
-  void SaveSettings() override {}
   void RunEnded(int kind, int flags) override;
 
  protected:

@@ -34,7 +34,7 @@ enum CommandExit : int {
 // reports them, 0 for success).
 int ExitForResult(int resultFlags);
 
-class ConsoleHost : public TransferHost {
+class ConsoleHost : public WindowlessHost {
  public:
   // Each line (UTF-8, without line end) goes to out.
   explicit ConsoleHost(std::function<void(const std::string&)> out);
@@ -47,15 +47,9 @@ class ConsoleHost : public TransferHost {
   void AppendLog(std::string_view text) override;
   void ClearLog() override {}
   void ShowStatus(std::string_view word) override;
-  void SetTransferButtonText(std::string_view) override {}
-  void ShowTrayResult(bool) override {}
-  void PlayResultSound(const std::string&) override {}
   void ShowFileError(const std::string& text) override;
   void SetTimeoutTimer(unsigned milliseconds) override;
   void KillTimeoutTimer() override;
-  bool ReadControls(MainSettings&) override { return false; }
-  void HangUpDialup() override {}
-  void SaveSettings() override {}
   // The text goes out as a line, as a file error does.
   void ShowSignInNeeded(const std::string& text) override { ShowFileError(text); }
   void RunBegan(int kind) override;

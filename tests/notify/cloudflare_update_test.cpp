@@ -4,7 +4,6 @@
 // content alone, a POST for a missing record, nothing sent for a current one,
 // the Bearer token checked, success:false reported with its code, and a 429
 // with Retry-After held until then.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -13,6 +12,7 @@
 #include <sstream>
 
 #include "platform/ipv6_addresses.h"
+#include "support/fake_ipv6.h"
 #include "support/fake_clock.h"
 #include "support/server_process.h"
 #include "support/session_rig.h"
@@ -20,18 +20,9 @@
 
 namespace {
 
-using tests::SessionRig;
+using tests::FakeIpv6;
 
-class FakeIpv6 {
- public:
-  explicit FakeIpv6(const char* address) {
-    platform::Ipv6AddressRecord r;
-    inet_pton(AF_INET6, address, r.address.data());
-    r.prefixLength = 64;
-    platform::SetIpv6Source([r] { return platform::Ipv6Addresses({r}); });
-  }
-  ~FakeIpv6() { platform::SetIpv6Source({}); }
-};
+using tests::SessionRig;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

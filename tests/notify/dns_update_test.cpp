@@ -3,13 +3,13 @@
 // record that holds the address already gets none, a wrong key is refused with
 // its RCODE, AAAA and both in one UPDATE; a URL entry's check= asks BIND's
 // DNS-over-HTTPS listener and sends nothing when the record is current.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <QUdpSocket>
 #include <chrono>
 
 #include "platform/ipv6_addresses.h"
+#include "support/fake_ipv6.h"
 #include "settings/globals.h"
 #include "support/bind_server.h"
 #include "support/http_server.h"
@@ -18,21 +18,12 @@
 
 namespace {
 
+using tests::FakeIpv6;
+
 using tests::BindServer;
 using tests::SessionRig;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-class FakeIpv6 {
- public:
-  explicit FakeIpv6(const char* address) {
-    platform::Ipv6AddressRecord r;
-    inet_pton(AF_INET6, address, r.address.data());
-    r.prefixLength = 64;
-    platform::SetIpv6Source([r] { return platform::Ipv6Addresses({r}); });
-  }
-  ~FakeIpv6() { platform::SetIpv6Source({}); }
-};
 
 // The secret as the user part of a URL writes it.
 std::string Encoded(std::string secret) {

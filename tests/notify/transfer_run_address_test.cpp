@@ -6,6 +6,7 @@
 
 #include "notify/run/transfer_run.h"
 #include "platform/ipv6_addresses.h"
+#include "support/fake_ipv6.h"
 #include "support/ftp_server.h"
 #include "support/modal.h"
 #include "support/server_process.h"
@@ -14,6 +15,8 @@
 #include "support/test_router.h"
 
 namespace {
+
+using tests::FakeIpv6;
 
 using tests::SessionRig;
 
@@ -29,14 +32,6 @@ platform::Ipv6AddressRecord Record(const char* text, std::uint32_t flags = 0) {
 }
 
 // The kernel's IPv6 records replaced for the object's life.
-class FakeIpv6 {
- public:
-  explicit FakeIpv6(std::vector<platform::Ipv6AddressRecord> records) {
-    platform::SetIpv6Source([records] { return platform::Ipv6Addresses(records); });
-  }
-  ~FakeIpv6() { platform::SetIpv6Source({}); }
-};
-
 TEST(TransferRunAddress, AFileWithoutTheNewKeysPublishesTheAdapterAddressAsBefore) {
   FakeIpv6 ipv6({Record("2001:db8:1::abcd", platform::kIfaTemporary), Record("fd00::1"), Record("2001:db8:1::10")});
   tests::FtpServer ftp;
