@@ -20,6 +20,10 @@ using platform::text::Tr;
 
 namespace {
 
+// A row's detail as shown: a result word, stored in the sources' Japanese, in
+// the language in use; any other text as it stands.
+std::string Shown(const std::string& detail) { return platform::text::Tr(detail); }
+
 constexpr const char* kPeriodTexts[] = {"1日", "1週間", "1か月"};
 constexpr std::int64_t kPeriodSeconds[] = {86400, 7 * 86400, 30 * 86400};
 // The timeline's rows.
@@ -133,7 +137,7 @@ void CHistoryDlg::Fill() {
     if (m.at < begin) continue;
     const HistoryRow& row = rows_[m.row];
     view.marks.push_back({m.update ? kRowUpdates : kRowRuns, m.at, m.success,
-                          Format(m.at, "Y-M-D h:m:s") + " " + row.event + "\n" + FromUtf8(row.detail)});
+                          Format(m.at, "Y-M-D h:m:s") + " " + row.event + "\n" + Shown(row.detail)});
   }
   for (const HistoryRow& row : rows_) {
     const std::optional<std::int64_t> at = HistoryUtcSeconds(row.time);
@@ -142,7 +146,7 @@ void CHistoryDlg::Fill() {
     table.SetItemText(i, 1, row.event);
     table.SetItemText(i, 2, row.address);
     table.SetItemText(i, 3, row.address6);
-    table.SetItemText(i, 4, FromUtf8(row.detail));
+    table.SetItemText(i, 4, Shown(row.detail));
     ++shown;
   }
   SortListView(table, 0, true);

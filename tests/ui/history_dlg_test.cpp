@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/time_zone.h"
 #include "platform/timeline.h"
+#include "platform/translate.h"
 #include "support/fake_clock.h"
 #include "support/modal.h"
 #include "support/temp_dir.h"
@@ -123,6 +124,29 @@ TEST(HistoryDlg, AnEmptyHistorySaysSo) {
     EXPECT_TRUE(dlg.SaveScreenshot(tests::ScreenshotPath("history_dialog_empty.png")));
     dlg.EndDialog(IDCANCEL);
   });
+}
+
+// In English the stored result words (the sources' Japanese) are shown in
+// English; other details as they stand.
+TEST(HistoryDlg, TheResultWordsAreShownInTheLanguageInUse) {
+  tests::FakeClock clock(18, 0);
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("HISTORY.CSV"),
+                   std::string(kHistoryHeader) +
+                       HistoryLine({Before(clock, 2), "manual", "192.0.2.7", "", "FTP異常終了"}) +
+                       HistoryLine({Before(clock, 1), "update", "192.0.2.7", "", "updated: https://dyn.example/u"}));
+  platform::text::UseLanguage(platform::text::Language::English);
+  {
+    CHistoryDlg dlg;
+    tests::RunModalDialog(dlg, [&] {
+      platform::Control table = dlg.GetDlgItem(1134);
+      ASSERT_EQ(table.GetItemCount(), 2);
+      EXPECT_EQ(table.GetItemText(1, 4), "FTP failed");
+      EXPECT_EQ(table.GetItemText(0, 4), "updated: https://dyn.example/u");
+      dlg.EndDialog(IDCANCEL);
+    });
+  }
+  platform::text::UseLanguage(platform::text::Language::Japanese);
 }
 
 // The window opens from the main window's button and from the tray menu.
