@@ -44,6 +44,13 @@ bool IsSuccessRow(const HistoryRow& row) {
 HistoryRecorder::HistoryRecorder(TransferRun& run, std::function<void(const std::string&)> log, std::string file)
     : run_(run), log_(std::move(log)), file_(std::move(file)) {
   run_.AddRunListener(this);
+}
+
+// The file is read when its newest addresses are first needed, not at the
+// start: a history near its bound is a megabyte to parse.
+void HistoryRecorder::ReadLastAddresses() {
+  if (lastRead_) return;
+  lastRead_ = true;
   if (const auto rows = file_.Read()) {
     for (auto row = rows->rbegin(); row != rows->rend() && (address_.empty() || address6_.empty()); ++row) {
       if (address_.empty()) address_ = row->address;
@@ -55,6 +62,7 @@ HistoryRecorder::HistoryRecorder(TransferRun& run, std::function<void(const std:
 HistoryRecorder::~HistoryRecorder() { run_.RemoveRunListener(this); }
 
 void HistoryRecorder::RunEnded(int kind, int flags) {
+  ReadLastAddresses();
   std::string address = run_.PublishedAddress();
   if (IsNoAddress(address)) address.clear();
   const std::string address6 = (flags & RESULT_NOTHING_SENT) != 0 ? std::string() : run_.RunIpv6Address();
@@ -72,6 +80,7 @@ void HistoryRecorder::UpdateEnded(const UpdateOutcome& outcome) {
 }
 
 void HistoryRecorder::AddressSeen(const std::string& address, const std::string& address6) {
+  ReadLastAddresses();
   if (!address.empty() && address != address_) {
     const std::string old = address_;
     address_ = address;

@@ -39,11 +39,13 @@ class HistoryRecorder : public RunListener {
 
  private:
   void Write(HistoryRow row);
+  void ReadLastAddresses();
 
   TransferRun& run_;
   std::function<void(const std::string&)> log_;
   HistoryLog file_;
   bool failing_ = false;  // the last write failed and was told
-  std::string address_;   // the newest addresses known (from the file at the start)
+  bool lastRead_ = false;  // the file's newest addresses have been read
+  std::string address_;   // the newest addresses known (from the file, read on first need)
   std::string address6_;
 };
