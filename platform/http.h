@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +69,23 @@ std::optional<Response> TakeResponse(std::uint32_t handle);
 
 // Ends a running request (or forgets an ended one): no message follows.
 void Cancel(std::uint32_t handle);
+
+// Sends requests whose ends it hands to done (on the GUI thread, with the
+// request's handle) for as long as it lives, through a message window of its
+// own.
+class Receiver {
+ public:
+  explicit Receiver(std::function<void(std::uint32_t handle)> done);
+  ~Receiver();
+  Receiver(const Receiver&) = delete;
+  Receiver& operator=(const Receiver&) = delete;
+
+  std::uint32_t Send(const Request& request);
+
+ private:
+  class Messages;
+  std::unique_ptr<Messages> messages_;
+};
 
 }  // namespace http
 }  // namespace platform

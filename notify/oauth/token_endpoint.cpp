@@ -6,11 +6,8 @@
 #include "notify/text/base64.h"
 #include "platform/http.h"
 #include "platform/json_object.h"
-#include "platform/window.h"
 
 namespace {
-
-constexpr UINT WM_TOKEN_DONE = 0x529;
 
 std::string PercentEncode(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -126,19 +123,7 @@ std::string IdTokenAccount(const std::string& idToken) {
   return account;
 }
 
-class TokenEndpoint::Messages : public platform::Window {
- public:
-  explicit Messages(TokenEndpoint& owner) : owner_(owner) {}
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_TOKEN_DONE) owner_.Ended(static_cast<std::uint32_t>(wParam));
-    return Window::WindowProc(message, wParam, lParam);
-  }
-
- private:
-  TokenEndpoint& owner_;
-};
-
-TokenEndpoint::TokenEndpoint() : messages_(std::make_unique<Messages>(*this)) {}
+TokenEndpoint::TokenEndpoint() : http_([this](std::uint32_t handle) { Ended(handle); }) {}
 
 TokenEndpoint::~TokenEndpoint() { Cancel(); }
 
@@ -152,7 +137,7 @@ void TokenEndpoint::Post(const std::string& url, const FormFields& fields, unsig
   request.body = FormEncode(fields);
   request.timeoutMs = timeoutMs;
   done_ = std::move(done);
-  handle_ = platform::http::Send(request, messages_.get(), WM_TOKEN_DONE);
+  handle_ = http_.Send(request);
 }
 
 void TokenEndpoint::Cancel() {

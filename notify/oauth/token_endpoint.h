@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http.h"
+
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // application/x-www-form-urlencoded (also a URL's query).
@@ -55,10 +57,9 @@ class TokenEndpoint {
   bool Busy() const { return handle_ != 0; }
 
  private:
-  class Messages;
   void Ended(std::uint32_t handle);
 
-  std::unique_ptr<Messages> messages_;
+  platform::http::Receiver http_;
   std::uint32_t handle_ = 0;
   std::function<void(const TokenAnswer&)> done_;
 };

@@ -19,16 +19,12 @@
 #include "platform/background.h"
 #include "platform/http.h"
 #include "platform/text.h"
-#include "platform/window.h"
 #include "res/version.h"
 #include "settings/globals.h"
 #include "settings/main_settings.h"
 #include "settings/update_list.h"
 
 namespace {
-
-// Posted to the session's window when a request has ended (wParam: the request's handle).
-constexpr UINT WM_HTTP_DONE = 0x528;
 
 // "TAVEK/0.9b7": the name and version of the version line, as a product token.
 std::string UserAgent() {
@@ -60,18 +56,6 @@ constexpr std::int64_t kRateBackoffMost = 60 * 60;
 
 }  // namespace
 
-class UrlSession::Messages : public platform::Window {
- public:
-  explicit Messages(UrlSession& session) : session_(session) {}
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_HTTP_DONE) session_.OnHttpDone(static_cast<std::uint32_t>(wParam));
-    return Window::WindowProc(message, wParam, lParam);
-  }
-
- private:
-  UrlSession& session_;
-};
-
 // What the entry's object is given: the run's values, the log, the requests.
 class UrlSession::KindHost : public UpdateKindHost {
  public:
@@ -88,7 +72,7 @@ class UrlSession::KindHost : public UpdateKindHost {
   void Log(const std::string& line) override { s_.host_.AppendLog(line + "\r\n"); }
   bool LookOnly() const override { return s_.lookOnly_; }
   void SendHttp(platform::http::Request request) override {
-    s_.request_ = platform::http::Send(request, s_.messages_.get(), WM_HTTP_DONE);
+    s_.request_ = s_.http_.Send(request);
   }
   void Background(std::function<void()> work, std::function<void()> done) override {
     std::weak_ptr<int> alive = s_.alive_;
@@ -113,7 +97,7 @@ class UrlSession::KindHost : public UpdateKindHost {
 };
 
 UrlSession::UrlSession(StepOwner& owner, TransferHost& host, const MainSettings& settings)
-    : owner_(owner), host_(host), settings_(settings), messages_(std::make_unique<Messages>(*this)),
+    : owner_(owner), host_(host), settings_(settings), http_([this](std::uint32_t handle) { OnHttpDone(handle); }),
       kindHost_(std::make_unique<KindHost>(*this)) {}
 
 UrlSession::~UrlSession() { Reset(); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "notify/run/publish_step.h"
+#include "platform/http.h"
 #include "notify/update/update_entry.h"
 #include "settings/update_holds.h"
 
@@ -56,7 +57,6 @@ class UrlSession : public PublishStep {
   void OnHttpDone(std::uint32_t handle);
 
  private:
-  class Messages;
   class KindHost;
 
   void Next();
@@ -71,7 +71,7 @@ class UrlSession : public PublishStep {
   StepOwner& owner_;
   TransferHost& host_;
   const MainSettings& settings_;
-  std::unique_ptr<Messages> messages_;  // receives the requests' ends
+  platform::http::Receiver http_;  // sends the requests and hands over their ends
   bool active_ = false;
   int outcome_ = 0;
   std::vector<std::string> entries_;

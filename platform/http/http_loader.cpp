@@ -70,6 +70,27 @@ void Cancel(std::uint32_t handle) {
   }
 }
 
+// The message of a request's end, to the receiver's own window.
+constexpr UINT WM_HTTP_ENDED = 0x528;
+
+class Receiver::Messages : public Window {
+ public:
+  explicit Messages(std::function<void(std::uint32_t)> done) : done_(std::move(done)) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_HTTP_ENDED && done_) done_(static_cast<std::uint32_t>(wParam));
+    return Window::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  std::function<void(std::uint32_t)> done_;
+};
+
+Receiver::Receiver(std::function<void(std::uint32_t)> done) : messages_(std::make_unique<Messages>(std::move(done))) {}
+
+Receiver::~Receiver() = default;
+
+std::uint32_t Receiver::Send(const Request& request) { return http::Send(request, messages_.get(), WM_HTTP_ENDED); }
+
 }  // namespace http
 
 HttpText HttpGetText(const std::string& url, int timeoutMs, std::size_t maxBytes, const std::string& pinnedSha256) {
