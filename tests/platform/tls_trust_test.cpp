@@ -29,26 +29,17 @@ namespace {
 using tests::HttpServer;
 using tests::TestCa;
 
-constexpr UINT kDone = 0x529;
-
-class Owner : public platform::Window {
- public:
-  std::vector<std::uint32_t> done;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kDone) done.push_back(static_cast<std::uint32_t>(wParam));
-    return Window::WindowProc(message, wParam, lParam);
-  }
-};
 
 platform::http::Response Get(const std::string& url) {
   platform::http::Request request;
   request.url = url;
   request.timeoutMs = 10000;
-  Owner owner;
-  const std::uint32_t handle = platform::http::Send(request, &owner, kDone);
-  for (int waited = 0; owner.done.empty() && waited < 20000; waited += 10) {
+  bool ended = false;
+  platform::http::Receiver receiver([&ended](std::uint32_t) { ended = true; });
+  const std::uint32_t handle = receiver.Send(request);
+  for (int waited = 0; !ended && waited < 20000; waited += 10) {
     platform::ProcessPendingMessages();
-    if (owner.done.empty()) usleep(10000);
+    if (!ended) usleep(10000);
   }
   return platform::http::TakeResponse(handle).value_or(platform::http::Response{});
 }
