@@ -54,6 +54,14 @@ void SetUpMail(SessionRig& rig, const SmtpServer& server, int security = 1) {
   rig.settings.m_strMailFrom = "taro@example.jp";
 }
 
+// The mail of SetUpMail, signed in with the refresh token "R0" at oauth.
+void SetUpSignedIn(SessionRig& rig, const SmtpServer& server, tests::OAuthServer& oauth) {
+  SetUpMail(rig, server);
+  rig.settings.m_strOAuthTokenUrl = oauth.Url("/token");
+  rig.settings.m_strOAuthClientId = "tavek-test";
+  rig.settings.m_strOAuthRefreshToken = "R0";
+}
+
 // The token and its encodings never reach the log.
 void ExpectNoToken(const std::string& log) {
   EXPECT_FALSE(Contains(log, kToken)) << log;
@@ -190,10 +198,7 @@ TEST(SmtpOAuth, TheRefreshTokenIsRotatedStoredAndTheAccessTokenKept) {
   tests::OAuthServer oauth(o);
   SmtpServer server(BearerServer());
   SessionRig rig;
-  SetUpMail(rig, server);
-  rig.settings.m_strOAuthTokenUrl = oauth.Url("/token");
-  rig.settings.m_strOAuthClientId = "tavek-test";
-  rig.settings.m_strOAuthRefreshToken = "R0";
+  SetUpSignedIn(rig, server, oauth);
   rig.Start();
   ASSERT_TRUE(rig.WaitUntilIdle()) << rig.host.log;
   EXPECT_EQ(rig.host.Status(), "転送成功") << rig.host.log;
@@ -231,10 +236,7 @@ TEST(SmtpOAuth, AnInvalidGrantAsksToSignInAgain) {
   tests::OAuthServer oauth(o);
   SmtpServer server(BearerServer());
   SessionRig rig;
-  SetUpMail(rig, server);
-  rig.settings.m_strOAuthTokenUrl = oauth.Url("/token");
-  rig.settings.m_strOAuthClientId = "tavek-test";
-  rig.settings.m_strOAuthRefreshToken = "R0";
+  SetUpSignedIn(rig, server, oauth);
   rig.Start();
   ASSERT_TRUE(rig.WaitUntilIdle()) << rig.host.log;
   EXPECT_EQ(rig.host.Status(), "ﾒｰﾙ異常終了") << rig.host.log;
