@@ -1,7 +1,7 @@
 // A settings file written before mail security and the advanced settings
 // existed: loaded as it stands, it speaks exactly the old dialogue — helo with
 // the bare host name, no EHLO, STARTTLS or AUTH, the FTP account as the sender,
-// the server setting's port; for FTP active mode in clear text with the
+// the server setting's port, no PIPELINING; for FTP active mode in clear text with the
 // adapter address in the page, and no update session or stored address.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,6 +30,12 @@ TEST(LegacySettings, AnOldSettingsFileSpeaksTheOldMailDialogue) {
   settings::LoadSettings(rig.settings);
   EXPECT_EQ(rig.settings.m_nMailSecurity, 0);
   EXPECT_EQ(rig.settings.m_bMailAuth, 0);
+  // The keys added since read as the old behaviour: no OAuth sign-in or token
+  // command, no CA file of the user's own, the Japanese window.
+  EXPECT_TRUE(rig.settings.m_strOAuthRefreshToken.empty());
+  EXPECT_TRUE(rig.settings.m_strOAuthTokenCommand.empty());
+  EXPECT_TRUE(rig.settings.m_strCaFile.empty());
+  EXPECT_EQ(rig.settings.m_nLanguage, 1);
   rig.settings.m_strAddress = tests::SessionRig::kAddress;
   rig.Start();
   ASSERT_TRUE(rig.WaitUntilIdle());
