@@ -12,27 +12,10 @@
 #include <fstream>
 #include <string>
 
+#include "bench_dir.h"
 #include "notify/history/history_log.h"
 
 namespace {
-
-class BenchDir {
- public:
-  BenchDir() {
-    char pattern[] = "/tmp/tavek-bench-XXXXXX";
-    path_ = mkdtemp(pattern);
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~BenchDir() {
-    std::filesystem::current_path(saved_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::string path_;
-  std::filesystem::path saved_;
-};
 
 const HistoryRow kRow{"2027-01-02T17:45:06+09:00", "update", "192.0.2.7", "2001:db8::7",
                       "updated: https://dyn.example.net/nic/update?hostname=home.example.net&myip=%IPADDRESS%"};

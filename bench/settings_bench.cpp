@@ -13,28 +13,10 @@
 #include <iterator>
 #include <string>
 
+#include "bench_dir.h"
 #include "settings/settings_io.h"
 
 namespace {
-
-class BenchDir {
- public:
-  BenchDir() {
-    char pattern[] = "/tmp/tavek-bench-XXXXXX";
-    path_ = mkdtemp(pattern);
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
-  }
-  ~BenchDir() {
-    std::filesystem::current_path(saved_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::string path_;
-  std::filesystem::path saved_;
-};
 
 MainSettings Sample() {
   MainSettings s;
