@@ -31,16 +31,6 @@ const char* kDonePage =
 
 }  // namespace
 
-std::string Base64Url(const std::string& bytes) {
-  std::string text = Base64(bytes);
-  for (char& c : text) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  while (!text.empty() && text.back() == '=') text.pop_back();
-  return text;
-}
-
 std::string NewCodeVerifier() { return RandomText(32); }
 
 std::string CodeChallengeS256(const std::string& verifier) { return Base64Url(platform::Sha256(verifier)); }

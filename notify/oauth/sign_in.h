@@ -24,8 +24,6 @@ class LoopbackRedirect;
 // PKCE: a code verifier (43 characters of base64url) and its S256 challenge.
 std::string NewCodeVerifier();
 std::string CodeChallengeS256(const std::string& verifier);
-// base64url without padding.
-std::string Base64Url(const std::string& bytes);
 
 class SignIn {
  public:

@@ -4,48 +4,19 @@
 #include <optional>
 
 #include "notify/text/base64.h"
+#include "notify/update/update_url.h"
 #include "platform/http.h"
 #include "platform/json_object.h"
 
 namespace {
 
-std::string PercentEncode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
-        u == '_' || u == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    }
+// A form's value (application/x-www-form-urlencoded): "+" is a blank.
+std::string FormDecode(std::string_view text) {
+  std::string plus(text);
+  for (char& c : plus) {
+    if (c == '+') c = ' ';
   }
-  return out;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return PercentDecode(plus);
 }
 
 long long Number(const std::map<std::string, std::string>& members, const char* name) {
@@ -76,8 +47,8 @@ std::string QueryParameter(const std::string& query, const std::string& name) {
     if (end == std::string::npos) end = query.size();
     const std::string_view pair(query.data() + start, end - start);
     const std::size_t eq = pair.find('=');
-    if (PercentDecode(pair.substr(0, eq)) == name) {
-      return eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1));
+    if (FormDecode(pair.substr(0, eq)) == name) {
+      return eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1));
     }
     start = end + 1;
   }

@@ -45,3 +45,13 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   if (padding > 2 || bits >= 6) return std::nullopt;
   return out;
 }
+
+std::string Base64Url(std::string_view bytes) {
+  std::string text = Base64(bytes);
+  while (!text.empty() && text.back() == '=') text.pop_back();
+  for (char& c : text) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  return text;
+}

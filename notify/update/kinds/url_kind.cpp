@@ -29,17 +29,6 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
   return true;
 }
 
-// RFC 4648's base64url without padding, as RFC 8484's dns= parameter takes it.
-std::string Base64Url(std::string_view bytes) {
-  std::string out = Base64(bytes);
-  while (!out.empty() && out.back() == '=') out.pop_back();
-  for (char& c : out) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  return out;
-}
-
 class UrlKind : public UpdateKind {
  public:
   UrlKind(const UpdateEntry& entry, UpdateKindHost& host) : entry_(entry), host_(host) {}
