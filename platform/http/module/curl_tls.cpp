@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/tls/certificate_text.h"
+#include "platform/tls/openssl_checks.h"
 #include "platform/tls/trust_source.h"
 
 namespace platform::http::curl {
@@ -71,24 +72,11 @@ X509_STORE* Store(const TlsCheck& check, std::string* error) {
   return shared.store;
 }
 
-std::string Hex(const unsigned char* bytes, unsigned int len) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned int i = 0; i < len; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 0xf];
-  }
-  return text;
-}
-
 // With a pin the fingerprint of the server's certificate decides alone, in
 // place of the chain's and the name's checks.
 int VerifyPin(X509_STORE_CTX* store, void* arg) {
   auto* check = static_cast<TlsCheck*>(arg);
-  X509* leaf = X509_STORE_CTX_get0_cert(store);
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  const std::string presented = leaf != nullptr && X509_digest(leaf, EVP_sha256(), md, &len) == 1 ? Hex(md, len) : "";
+  const std::string presented = tls::CertificateSha256(X509_STORE_CTX_get0_cert(store));
   if (!presented.empty() && presented == check->pin) return 1;
   check->pinRefused = true;
   check->presented = presented;
@@ -115,15 +103,7 @@ CURLcode SetUpContext(CURL*, void* sslContext, void* arg) {
   if (store == nullptr) return CURLE_SSL_CACERT_BADFILE;
   SSL_CTX_set_cert_store(ctx, store);  // takes the reference
   SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-  X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
-  int set = 0;
-  if (check->isAddress) {
-    set = X509_VERIFY_PARAM_set1_ip_asc(param, check->host.c_str());
-  } else {
-    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-    set = X509_VERIFY_PARAM_set1_host(param, check->host.c_str(), check->host.size());
-  }
-  if (set != 1) {
+  if (!tls::VerifyNameOf(SSL_CTX_get0_param(ctx), check->host, check->isAddress)) {
     ERR_clear_error();
     check->setupError = "TLS cannot be set up";
     return CURLE_SSL_CERTPROBLEM;

@@ -7,6 +7,7 @@
 #include "platform/system/module_loader.h"
 #include "platform/tls.h"
 #include "platform/tls/certificate_text.h"
+#include "platform/tls/openssl_checks.h"
 #include "platform/tls/tls_channel.h"
 #include "platform/tls/tls_module.h"
 #include "platform/tls/trust_source.h"
@@ -105,16 +106,6 @@ int StateIndex() {
   return index;
 }
 
-std::string Hex(const unsigned char* bytes, unsigned int len) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < len; ++i) {
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 0x0F];
-  }
-  return out;
-}
-
 bool IsAddress(const std::string& name) {
   unsigned char buf[16];
   return inet_pton(AF_INET, name.c_str(), buf) == 1 || inet_pton(AF_INET6, name.c_str(), buf) == 1;
@@ -171,13 +162,8 @@ int VerifyPeer(X509_STORE_CTX* store, void*) {
   auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
   auto* state = ssl ? static_cast<State*>(SSL_get_ex_data(ssl, StateIndex())) : nullptr;
   if (state == nullptr || state->pin.empty()) return X509_verify_cert(store);
-  X509* leaf = X509_STORE_CTX_get0_cert(store);
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (leaf != nullptr && X509_digest(leaf, EVP_sha256(), md, &len) == 1) {
-    state->presented = Hex(md, len);
-    if (state->presented == state->pin) return 1;
-  }
+  state->presented = tls::CertificateSha256(X509_STORE_CTX_get0_cert(store));
+  if (!state->presented.empty() && state->presented == state->pin) return 1;
   X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
   return 0;
 }
@@ -256,13 +242,10 @@ std::unique_ptr<Channel> Create(int fd, const TlsOptions& options, std::string* 
   const std::string& name = options.serverName;
   if (IsAddress(name)) {
     // An address is never sent as SNI; without a pin the certificate must name it.
-    if (state->pin.empty()) ok = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(state->ssl), name.c_str()) == 1;
+    if (state->pin.empty()) ok = tls::VerifyNameOf(SSL_get0_param(state->ssl), name, true);
   } else if (!name.empty()) {
     ok = SSL_set_tlsext_host_name(state->ssl, name.c_str()) == 1;
-    if (ok && state->pin.empty()) {
-      SSL_set_hostflags(state->ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-      ok = SSL_set1_host(state->ssl, name.c_str()) == 1;
-    }
+    if (ok && state->pin.empty()) ok = tls::VerifyNameOf(SSL_get0_param(state->ssl), name, false);
   }
   if (!ok) {
     ERR_clear_error();
