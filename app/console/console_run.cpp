@@ -9,7 +9,6 @@
 #include "notify/run/connections.h"
 #include "notify/run/console_host.h"
 #include "notify/run/transfer_run.h"
-#include "notify/text/template_file.h"
 #include "platform/app_name.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -132,7 +131,7 @@ int RunTransferFromCommandLine(int kind, const std::string& address, const std::
   // Said here: the run itself ends without a word when nothing is set up.
   if (!SetUpToSend(settings)) {
     Complain("nothing is set up to send: FTP transfer, mail and URL updates are all off in " +
-             platform::text::ToUtf8(FullFilePath(settings::kSettingsFile)));
+             platform::text::ToUtf8(platform::files::FullPath(settings::kSettingsFile)));
     return EXIT_NOTHING_SENT;
   }
 

@@ -12,7 +12,7 @@ TemplateFile ReadTemplateFile(const std::string& name) {
   TemplateFile file;
   std::optional<std::string> bytes = platform::files::ReadAtMost(name, kTemplateReadLimit, &file.error);
   if (!bytes) {
-    file.path = FullFilePath(name);
+    file.path = platform::files::FullPath(name);
     return file;
   }
   const bool cut = bytes->size() >= kTemplateReadLimit;
@@ -22,16 +22,6 @@ TemplateFile ReadTemplateFile(const std::string& name) {
   file.encoding = DetectTextEncoding(*bytes, cut && zero == std::string::npos);
   file.bytes = std::move(*bytes);
   return file;
-}
-
-std::string FullFilePath(const std::string& name) {
-  std::string native = platform::files::NativePath(name);
-  if (native.empty() || native[0] != '/') {
-    std::string dir = platform::files::GetCurrentDirectoryNative();
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    native = dir + native;
-  }
-  return platform::text::FromUtf8(native);
 }
 
 std::string EncodingLogLine(const std::string& name, const TemplateFile& file, bool forMail, std::size_t unmapped) {

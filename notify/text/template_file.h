@@ -18,10 +18,6 @@ struct TemplateFile {
 
 TemplateFile ReadTemplateFile(const std::string& name);
 
-// The full path a file name stands for: relative names are relative to the
-// current directory (CP932).
-std::string FullFilePath(const std::string& name);
-
 // The log line that names the encoding of a UTF-8 text and what became of it
 // ("sent as written" for a page, "converted to Shift-JIS" for the mail); empty
 // for Shift-JIS and ASCII, whose log stays as it was.
