@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
+#include <QFileInfo>
+#include <QResource>
 #include <QPixmap>
 #include <QString>
 #include <QtCore/qglobal.h>
@@ -30,13 +31,17 @@ QIcon LoadIcon(int id) {
   const QString folder = QString::fromUtf8(res::IconPath(id));
   if (folder.isEmpty()) return icon;
   const QDir dir(folder);
-  for (const QString& name : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-    // Read as PNG by name: a reader left to detect the format (as QIcon::addFile
-    // does) first asks every image plugin, which loads them all.
-    QImageReader reader(dir.filePath(name), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  for (const QString& name : dir.entryList({QStringLiteral("*.argb")}, QDir::Files)) {
+    // The pixels as shown, uncompressed in the program's image: the image
+    // refers to them where they lie (the resource lives as long as the process).
+    const int size = QFileInfo(name).baseName().toInt();
+    const QResource pixels(dir.filePath(name));
+    if (size <= 0 || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(size) * size * 4) {
+      continue;
+    }
+    const QImage image(pixels.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+    icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
 }

@@ -1,6 +1,7 @@
 // The program's embedded resources: the icons of res/icons (128 application,
-// 143 success, 146 failure), drawn as PNGs at build time and compiled in under
-// ":/tavek/icons/<id>/<size>.png"; res::IconPath gives an icon id's folder.
+// 143 success, 146 failure), drawn at build time and compiled in as their
+// pixels under ":/tavek/icons/<id>/<size>.argb"; res::IconPath gives an icon
+// id's folder.
 #pragma once
 
 class QIcon;
@@ -12,7 +13,7 @@ namespace platform {
 void InitResources();
 
 // The icon of an id with every size it was drawn at; a null icon for an
-// unknown id. PNG only, so no image plugin is loaded.
+// unknown id. Nothing is decoded, so no image plugin is loaded.
 QIcon LoadIcon(int id);
 
 }  // namespace platform

@@ -16,7 +16,6 @@
 #include "platform/translate.h"
 #include "platform/window/dialog_font.h"
 #include "platform/window/resources.h"
-#include "res/resources.h"
 
 namespace platform {
 namespace {
@@ -52,7 +51,7 @@ TextWindow::TextWindow(std::string_view title, int width, int height) : d_(std::
   auto* w = new QWidget(nullptr, Qt::Window);
   w->setAttribute(Qt::WA_DeleteOnClose, false);
   w->setWindowTitle(text::ToQString(title));
-  w->setWindowIcon(QIcon(QString::fromUtf8(res::IconPath(128))));
+  w->setWindowIcon(LoadIcon(128));
   w->setFont(DialogFont("ＭＳ Ｐゴシック", 10));
   auto* edit = new QPlainTextEdit(w);
   edit->setReadOnly(true);
