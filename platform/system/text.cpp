@@ -1,27 +1,22 @@
-// CP932 conversions on glibc iconv.
+// CP932 conversions by tables that the build takes from glibc's iconv
+// (res/tools/cp932_tables.cpp): the same characters as iconv, without loading
+// its CP932 module, and without a call per character.
 //
-// Decoding goes one character at a time so that a byte iconv rejects can be
-// kept as its private-use escape and decoding can go on at the next byte. A
+// A byte that is no character (alone or as a lead byte with its trail) is
+// kept as its private-use escape and decoding goes on at the next byte. A
 // character is also kept as an escape when it would not encode back to the
-// same bytes: glibc (like Windows) decodes the NEC-selected IBM extensions
-// (lead bytes 0xED/0xEE) and the duplicates between the NEC row 13 and the IBM
-// extensions to characters whose preferred encoding is another code, and such
-// a code would otherwise change on its way through a widget or a file name.
-//
-// What each character converts to is kept once iconv has said it (a call costs
-// hundreds of instructions, and the status words and log lines of every reply
-// go through here), per thread like the descriptors.
+// same bytes (the tables hold only characters that do): glibc (like Windows)
+// decodes the NEC-selected IBM extensions (lead bytes 0xED/0xEE) and the
+// duplicates between the NEC row 13 and the IBM extensions to characters
+// whose preferred encoding is another code, and such a code would otherwise
+// change on its way through a widget or a file name.
 #include "platform/text.h"
-
-#include <iconv.h>
 
 #include <QString>
 #include <algorithm>
-#include <array>
-#include <cerrno>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
+#include <iterator>
 
 namespace platform::text {
 namespace {
@@ -30,46 +25,7 @@ constexpr char32_t kEscapeBase = 0xF700;
 constexpr char32_t kEscapeFirst = kEscapeBase + 0x80;
 constexpr char32_t kEscapeLast = kEscapeBase + 0xFF;
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-
-// iconv descriptors are not safe to share between threads; each thread keeps
-// its own pair for its lifetime.
-struct Converters {
-  iconv_t decode = iconv_open("UTF-8", "CP932");
-  iconv_t encode = iconv_open("CP932", "UTF-8");
-
-  Converters() = default;
-  Converters(const Converters&) = delete;
-  Converters& operator=(const Converters&) = delete;
-  ~Converters() {
-    if (decode != kNoConverter) iconv_close(decode);
-    if (encode != kNoConverter) iconv_close(encode);
-  }
-};
-
-Converters& ThreadConverters() {
-  thread_local Converters converters;
-  return converters;
-}
-
-enum class Result { Ok, Invalid, Incomplete };
-
-// Converts all of in (one character's bytes) and appends the result to out.
-Result ConvertOne(iconv_t cd, std::string_view in, std::string& out) {
-  if (cd == kNoConverter) return Result::Invalid;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char buffer[16];
-  char* inPtr = const_cast<char*>(in.data());
-  std::size_t inLeft = in.size();
-  char* outPtr = buffer;
-  std::size_t outLeft = sizeof buffer;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-    return errno == EINVAL ? Result::Incomplete : Result::Invalid;
-  }
-  if (inLeft != 0) return Result::Invalid;
-  out.append(buffer, outPtr);
-  return Result::Ok;
-}
+#include "cp932_tables.inc"
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -124,49 +80,16 @@ std::string Sjis(std::string_view utf8) { return FromUtf8(utf8); }
 
 namespace {
 
-// One CP932 character's decoding, as far as it is known.
-struct Decoded {
-  enum State : std::uint8_t { Unknown, Ok, Lead, Invalid };
-  State state = Unknown;
-  std::uint8_t size = 0;
-  char utf8[4] = {};
-};
-
-struct DecodeCache {
-  std::array<Decoded, 256> single;                                  // by the byte (0x80 and above)
-  std::array<std::unique_ptr<std::array<Decoded, 256>>, 256> pairs;  // by lead, then trail byte
-};
-
-// Decodes bytes (one, or a lead and its trail) and keeps the character only if
-// it encodes back to the same bytes.
-Decoded DecodeOnce(Converters& cv, std::string_view bytes) {
-  Decoded d;
-  std::string ch;
-  std::string back;
-  const Result r = ConvertOne(cv.decode, bytes, ch);
-  if (r == Result::Incomplete) {
-    d.state = Decoded::Lead;
-  } else if (r != Result::Ok || ch.size() > sizeof d.utf8 || ConvertOne(cv.encode, ch, back) != Result::Ok ||
-             back != bytes) {
-    d.state = Decoded::Invalid;
-  } else {
-    d.state = Decoded::Ok;
-    d.size = static_cast<std::uint8_t>(ch.size());
-    std::copy(ch.begin(), ch.end(), d.utf8);
-  }
-  return d;
-}
-
-DecodeCache& ThreadDecodeCache() {
-  thread_local DecodeCache cache;
-  return cache;
+// The character of a lead byte and its trail; 0 when there is none.
+char16_t DecodePair(unsigned char lead, unsigned char trail) {
+  const auto* found = std::lower_bound(std::begin(kLeads), std::end(kLeads), lead);
+  if (found == std::end(kLeads) || *found != lead) return 0;
+  return kDecodePairs[found - std::begin(kLeads)][trail];
 }
 
 }  // namespace
 
 std::string ToUtf8(std::string_view cp932) {
-  Converters& cv = ThreadConverters();
-  DecodeCache& cache = ThreadDecodeCache();
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
   for (std::size_t i = 0; i < cp932.size();) {
@@ -176,19 +99,14 @@ std::string ToUtf8(std::string_view cp932) {
       ++i;
       continue;
     }
-    const Decoded* d = &cache.single[b];
-    if (d->state == Decoded::Unknown) cache.single[b] = DecodeOnce(cv, cp932.substr(i, 1));
+    char16_t ch = kDecodeSingle[b - 0x80];
     std::size_t length = 1;
-    if (d->state == Decoded::Lead && i + 1 < cp932.size()) {
-      auto& trails = cache.pairs[b];
-      if (!trails) trails = std::make_unique<std::array<Decoded, 256>>();
-      const auto t = static_cast<unsigned char>(cp932[i + 1]);
-      d = &(*trails)[t];
-      if (d->state == Decoded::Unknown) (*trails)[t] = DecodeOnce(cv, cp932.substr(i, 2));
+    if (ch == 0xFFFF) {
+      ch = i + 1 < cp932.size() ? DecodePair(b, static_cast<unsigned char>(cp932[i + 1])) : 0;
       length = 2;
     }
-    if (d->state == Decoded::Ok) {
-      out.append(d->utf8, d->size);
+    if (ch != 0) {
+      AppendUtf8(out, ch);
       i += length;
     } else {
       AppendUtf8(out, kEscapeBase + b);
@@ -198,24 +116,7 @@ std::string ToUtf8(std::string_view cp932) {
   return out;
 }
 
-namespace {
-
-// What a code point encodes to in CP932; empty when it has no encoding. CP932
-// has some 7,900 characters; the cap keeps a text of other code points from
-// growing it without end.
-using EncodeCache = std::unordered_map<char32_t, std::string>;
-constexpr std::size_t kEncodeCacheCap = 16384;
-
-EncodeCache& ThreadEncodeCache() {
-  thread_local EncodeCache cache;
-  return cache;
-}
-
-}  // namespace
-
 std::string FromUtf8(std::string_view utf8) {
-  Converters& cv = ThreadConverters();
-  EncodeCache& cache = ThreadEncodeCache();
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -231,15 +132,14 @@ std::string FromUtf8(std::string_view utf8) {
     } else if (cp >= kEscapeFirst && cp <= kEscapeLast) {
       out += static_cast<char>(cp - kEscapeBase);
     } else {
-      auto it = cache.find(cp);
-      std::string bytes;
-      if (it == cache.end()) {
-        if (ConvertOne(cv.encode, utf8.substr(i, length), bytes) != Result::Ok) bytes.clear();
-        if (cache.size() < kEncodeCacheCap) it = cache.emplace(cp, bytes).first;
+      const auto* found = std::lower_bound(std::begin(kEncodeFrom), std::end(kEncodeFrom), cp);
+      if (found == std::end(kEncodeFrom) || *found != cp) {
+        out += '?';
       } else {
-        bytes = it->second;
+        const std::uint16_t bytes = kEncodeTo[found - std::begin(kEncodeFrom)];
+        if (bytes >= 0x100) out += static_cast<char>(bytes >> 8);
+        out += static_cast<char>(bytes & 0xFF);
       }
-      out += bytes.empty() ? std::string_view("?") : std::string_view(bytes);
     }
     i += length;
   }

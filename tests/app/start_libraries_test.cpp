@@ -1,8 +1,11 @@
 // What a start of the program maps: not the libraries of the features that a
 // start does not use (sound, with libsndfile's codecs and ALSA, the mail
 // login's GNU SASL, TLS's OpenSSL, HTTP's libcurl, with its Kerberos, and
-// the router questions' libminiupnpc and libnatpmp come with their modules on
-// first use; the program uses no Qt Network).
+// the router questions' libminiupnpc and libnatpmp, the password store's
+// libsodium come with their modules on first use; the program uses no Qt
+// Network), nor what the first window does not need: no image plugin, icon
+// engine, Qt SVG or libjpeg (the icons are compiled in as pixels), no gconv
+// module (CP932 converts by tables).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +19,7 @@
 
 namespace {
 
-TEST(Start, MapsNoModuleNorItsLibrariesNorQtNetwork) {
+TEST(Start, MapsNoModuleNorItsLibrariesNorWhatTheWindowDoesNotNeed) {
   tests::TempDir runtime, work;
   tests::ProgramInstance program(tests::ProgramPath(), runtime, work);
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
@@ -33,9 +36,12 @@ TEST(Start, MapsNoModuleNorItsLibrariesNorQtNetwork) {
   while (std::getline(maps, line)) {
     sawQt = sawQt || line.find("libQt6Widgets") != std::string::npos;
     for (const char* lib : {"libsndfile", "libasound", "libgsasl", "libssl", "libQt6Network", "libcurl", "libgssapi_krb5",
-                            "libproxy", "libminiupnpc", "libnatpmp", "libtavek-"}) {
+                            "libproxy", "libminiupnpc", "libnatpmp", "libsodium", "libtavek-", "/imageformats/",
+                            "/iconengines/", "libQt6Svg", "libjpeg"}) {
       EXPECT_EQ(line.find(lib), std::string::npos) << line;
     }
+    // A gconv module (the cache, gconv-modules.cache, is glibc's setlocale's).
+    EXPECT_FALSE(line.find("/gconv/") != std::string::npos && line.ends_with(".so")) << line;
   }
   EXPECT_TRUE(sawQt);  // the maps were those of the running program
 }

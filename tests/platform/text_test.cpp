@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <QString>
+#include <cerrno>
+#include <cstdio>
 #include <random>
 #include <thread>
 #include <string>
@@ -41,46 +45,103 @@ TEST(Text, EveryOneAndTwoByteStringSurvivesARoundTrip) {
 
 // Each thread keeps the characters it has converted: whatever it has converted
 // before, in whatever order, a text converts as in a thread that starts afresh.
-TEST(Text, KeptCharactersConvertAsAFreshThreadDoes) {
-  std::vector<std::string> texts;
+// The reference: glibc's iconv asked character by character, as the
+// conversion tables are made (a decoded character counts only when it encodes
+// back to the same bytes; anything else is the byte's escape).
+struct Iconv {
+  iconv_t decode = iconv_open("UTF-8", "CP932");
+  iconv_t encode = iconv_open("CP932", "UTF-8");
+  ~Iconv() {
+    iconv_close(decode);
+    iconv_close(encode);
+  }
+  // 1 converted, 0 invalid, -1 incomplete.
+  static int Convert(iconv_t cd, const std::string& in, std::string& out) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16];
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    out.clear();
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return errno == EINVAL ? -1 : 0;
+    out.assign(buffer, outPtr);
+    return inLeft == 0 ? 1 : 0;
+  }
+  // UTF-8 of the bytes, or "" when they are no character that round-trips;
+  // incomplete tells a lead byte alone.
+  std::string Decode(const std::string& bytes, bool& incomplete) const {
+    std::string utf8, back;
+    const int r = Convert(decode, bytes, utf8);
+    incomplete = r < 0;
+    if (r != 1 || Convert(encode, utf8, back) != 1 || back != bytes) return "";
+    return utf8;
+  }
+};
+
+std::string Escape(unsigned char b) { return QString(QChar(char16_t(0xF700 + b))).toStdString(); }
+
+TEST(Text, ConvertsAsGlibcIconvDoes) {
+  const Iconv reference;
+  ASSERT_NE(reference.decode, reinterpret_cast<iconv_t>(-1));
+  std::vector<std::string> faults;
   for (int a = 0x80; a < 256; ++a) {
-    texts.emplace_back(1, static_cast<char>(a));
-    for (int b = 0; b < 256; ++b) texts.push_back({static_cast<char>(a), static_cast<char>(b)});
-  }
-  std::vector<std::string> codePoints;
-  for (char32_t cp = 0x80; cp < 0x10000; cp += 7) {
-    if (cp < 0xD800 || cp > 0xDFFF) codePoints.push_back(QString(QChar(cp)).toStdString());
-  }
-  const auto convert = [&](bool backwards) {
-    std::vector<std::string> out(texts.size() + codePoints.size());
-    for (std::size_t n = 0; n < texts.size(); ++n) {
-      const std::size_t i = backwards ? texts.size() - 1 - n : n;
-      out[i] = ToUtf8(texts[i]);
-    }
-    for (std::size_t n = 0; n < codePoints.size(); ++n) {
-      const std::size_t i = backwards ? codePoints.size() - 1 - n : n;
-      out[texts.size() + i] = FromUtf8(codePoints[i]);
-    }
-    return out;
-  };
-  const std::vector<std::string> here = convert(false);
-  const std::vector<std::string> hereAgain = convert(false);
-  std::vector<std::string> fresh;
-  std::thread([&] { fresh = convert(true); }).join();
-  EXPECT_TRUE(here == hereAgain);
-  ASSERT_EQ(fresh.size(), here.size());
-  int differences = 0;
-  for (std::size_t i = 0; i < here.size() && differences < 20; ++i) {
-    if (fresh[i] != here[i]) {
-      ++differences;
-      ADD_FAILURE() << (i < texts.size() ? Hex(texts[i]) : Hex(codePoints[i - texts.size()])) << ": " << Hex(here[i])
-                    << " here, " << Hex(fresh[i]) << " in a fresh thread";
+    const std::string one(1, static_cast<char>(a));
+    bool lead = false;
+    const std::string alone = reference.Decode(one, lead);
+    const std::string expected = alone.empty() ? Escape(static_cast<unsigned char>(a)) : alone;
+    if (ToUtf8(one) != expected) faults.push_back(Hex(one) + " -> " + Hex(ToUtf8(one)));
+    if (!lead) continue;
+    for (int b = 0; b < 256; ++b) {
+      const std::string two{static_cast<char>(a), static_cast<char>(b)};
+      bool incomplete = false;
+      const std::string pair = reference.Decode(two, incomplete);
+      // Not a character: the lead byte's escape, then the trail byte on its own.
+      const std::string want = !pair.empty() ? pair : Escape(static_cast<unsigned char>(a)) + ToUtf8(two.substr(1));
+      if (ToUtf8(two) != want) faults.push_back(Hex(two) + " -> " + Hex(ToUtf8(two)) + ", not " + Hex(want));
     }
   }
+  for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xF780 && cp <= 0xF7FF)) continue;
+    // Not through QString, which takes a leading U+FEFF for a byte order mark.
+    std::string utf8;
+    if (cp < 0x800) {
+      utf8 = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+    } else if (cp < 0x10000) {
+      utf8 = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+    } else {
+      utf8 = {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)),
+              char(0x80 | (cp & 0x3F))};
+    }
+    std::string bytes;
+    // iconv drops the tag characters (U+E0000..U+E007F): no bytes is a "?" too.
+    const std::string want = Iconv::Convert(reference.encode, utf8, bytes) == 1 && !bytes.empty() ? bytes : "?";
+    if (FromUtf8(utf8) != want) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+      faults.push_back(name + (" -> " + Hex(FromUtf8(utf8))) + ", not " + Hex(want));
+    }
+  }
+  EXPECT_EQ(faults.size(), 0u);
+  for (std::size_t i = 0; i < faults.size() && i < 20; ++i) ADD_FAILURE() << faults[i];
   // The conversions are those of the known table.
   EXPECT_EQ(ToUtf8("\x82\xA0"), "\xE3\x81\x82");                     // あ
   EXPECT_EQ(ToUtf8("\x82"), "\xEF\x9E\x82");                          // a lead byte at the end: its escape
   EXPECT_EQ(FromUtf8("\xE3\x81\x82\xE3\x81\x82"), "\x82\xA0\x82\xA0");
+}
+
+// The conversions touch nothing shared: threads at once give the same.
+TEST(Text, ThreadsConvertAlike) {
+  std::string all;
+  for (int a = 0x80; a < 256; ++a) {
+    for (int b = 0x40; b < 256; b += 3) all += {static_cast<char>(a), static_cast<char>(b)};
+  }
+  const std::string here = ToUtf8(all);
+  std::vector<std::string> there(4);
+  std::vector<std::thread> threads;
+  for (auto& out : there) threads.emplace_back([&all, &out] { out = FromUtf8(ToUtf8(all)); });
+  for (auto& t : threads) t.join();
+  for (const auto& out : there) EXPECT_EQ(out, FromUtf8(here));
 }
 
 TEST(Text, LongerMixedStringsSurviveARoundTrip) {
