@@ -4,6 +4,7 @@
 // not by their colour alone.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QIcon>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/text_window.h"
 #include "platform/window/resources.h"
 #include "res/dialog_template.h"
 
@@ -91,10 +93,22 @@ TEST(Icons, AWindowWithIconsAndAGroupBoxIsPaintedWithoutAnImagePlugin) {
   for (const std::string& path : MappedPluginsAndSvg()) ADD_FAILURE() << "mapped: " << path;
 }
 
+// The text windows (the log, a test's log) carry the program's icon too.
+TEST(Icons, ATextWindowHasTheProgramsIcon) {
+  platform::TextWindow window("log", 300, 200);
+  window.Show();
+  QWidget* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowTitle() == QStringLiteral("log")) shown = w;
+  }
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->windowIcon().pixmap(32, 32).isNull());
+}
+
 TEST(Icons, LoadAtTraySizesWithoutAnImagePluginAndResultIconsDifferByTheirMarkInGrey) {
-  // Drawn at build time as PNGs, which Qt reads itself: no image or icon
-  // engine plugin, no Qt SVG (a package need not depend on them). Checked
-  // before anything is saved (the PNG writer asks the plugins).
+  // Drawn at build time and compiled in as pixels: no image or icon engine
+  // plugin, no Qt SVG (a package need not depend on them). Checked before
+  // anything is saved (the PNG writer asks the plugins).
   for (int id : {128, 143, 146}) {
     for (int size : {16, 22, 24, 32, 48, 64, 128}) EXPECT_FALSE(Render(id, size).isNull()) << id << " at " << size;
   }
