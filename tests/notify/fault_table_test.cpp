@@ -35,8 +35,10 @@ constexpr int kImmediate = 1000 + kMargin;                        // refusals, c
 constexpr int kTimedOut = kTimeoutSec * 1000 + 1000 + kMargin;     // the time-out plus a second
 constexpr int kQuitWait = static_cast<int>(kQuitWaitMs) + 1000 + kMargin;  // "quit" left unanswered
 // A posted message is handled within this, throughout: a step that blocks the
-// window (a wait for a connection or a reply) holds it far longer.
-constexpr long kResponsiveMs = 250;
+// window (a wait for a connection or a reply) holds it for the time-out (two
+// seconds) or more; a loaded machine's scheduling holds it for a few hundred
+// milliseconds at worst.
+constexpr long kResponsiveMs = 600;
 
 constexpr const char* kSuccess = "転送成功";
 constexpr const char* kCancelled = "転送ｷｬﾝｾﾙ";
