@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -194,6 +196,54 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, QWidget* parent) {
   return nullptr;
 }
 
+// Fields take their name for assistive technologies from the label that a
+// sighted user reads as theirs: the one just above (left edges within 4
+// dialog units, at most 6 between) or just to the left on the same line (at
+// most 8 between), the nearer of them. A label of punctuation alone (":")
+// names nothing, nor does a unit just after a field ("[12] 時 [30] 分").
+bool IsField(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::DropDownList || kind == ControlKind::ListBox ||
+         kind == ControlKind::ListView;
+}
+
+bool NamesSomething(const ControlTemplate& c) {
+  if (c.kind != ControlKind::Label || (c.style & res::kSunken)) return false;
+  for (const char* p = c.text; *p != '\0'; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (b >= 0x80 || std::isalnum(b)) return true;
+  }
+  return false;
+}
+
+bool OnSameLine(const ControlTemplate& a, const ControlTemplate& b) { return a.y < b.y + b.h && a.y + a.h > b.y; }
+
+bool IsUnitOfAField(const res::DialogTemplate& tpl, const ControlTemplate& label) {
+  return std::any_of(tpl.controls.begin(), tpl.controls.end(), [&](const ControlTemplate& f) {
+    const int gap = label.x - (f.x + f.w);
+    return IsField(f.kind) && OnSameLine(f, label) && gap >= -2 && gap <= 4;
+  });
+}
+
+const ControlTemplate* NamingLabel(const res::DialogTemplate& tpl, const ControlTemplate& field) {
+  const ControlTemplate* best = nullptr;
+  int bestGap = 0;
+  for (const ControlTemplate& l : tpl.controls) {
+    if (!NamesSomething(l) || IsUnitOfAField(tpl, l)) continue;
+    int gap;
+    const int below = field.y - (l.y + l.h);
+    const int beside = field.x - (l.x + l.w);
+    if (std::abs(l.x - field.x) <= 4 && below >= -1 && below <= 6) {
+      gap = std::max(below, 0);
+    } else if (OnSameLine(l, field) && beside >= -2 && beside <= 8) {
+      gap = std::max(beside, 0);
+    } else {
+      continue;
+    }
+    if (best == nullptr || gap < bestGap) best = &l, bestGap = gap;
+  }
+  return best;
+}
+
 bool IsTabStop(const ControlTemplate& c) {
   return c.id != res::kNoId && c.kind != ControlKind::Label && c.kind != ControlKind::GroupBox &&
          c.kind != ControlKind::Icon && c.kind != ControlKind::Timeline;
@@ -218,6 +268,9 @@ void BuildControls(Dialog& dialog, const res::DialogTemplate& tpl, QWidget* pare
     if (c.kind == ControlKind::Icon) w->resize(32, 32);
     if (c.id != res::kNoId) controls[c.id] = w;
     if (c.kind == ControlKind::GroupBox) groups.push_back(w);
+    if (IsField(c.kind)) {
+      if (const ControlTemplate* label = NamingLabel(tpl, c)) w->setAccessibleName(text::TrQ(label->text));
+    }
     if (IsTabStop(c)) {
       w->setFocusPolicy(Qt::StrongFocus);
       if (previousTabStop) QWidget::setTabOrder(previousTabStop, w);

@@ -401,3 +401,37 @@ TEST(MessageBox, OffersNoMaximiseAndUndoesOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fields are named for assistive technologies by the label a sighted user
+// reads as theirs: above, or to the left on the line; not by a ":" between
+// an hour and a minute field, nor by the unit after a field.
+TEST(Dialog, FieldsAreNamedByTheirLabelsForAssistiveTechnologies) {
+  const struct {
+    int dialog, id;
+    const char* name;
+  } cases[] = {
+      {102, 1007, "FTPｻｰﾊﾞｱﾄﾞﾚｽ"},  // the label above
+      {102, 1009, "ﾊﾟｽﾜｰﾄﾞ"},
+      {102, 1003, "送信先ﾘｽﾄ"},      // a list
+      {102, 1036, "IPｱﾄﾞﾚｽ"},        // a drop-down list
+      {102, 1019, "開 始 時 間"},    // the label to the left
+      {102, 1020, ""},               // after ":" only
+      {150, 1062, "起動時間"},
+      {150, 1063, ""},               // "時" is the unit of the field before it
+      {151, 1160, "信頼する認証局 (CA File)"},
+  };
+  for (const auto& c : cases) {
+    platform::Dialog dlg(res::DialogTemplateById(c.dialog));
+    dlg.Create();
+    QWidget* w = dlg.GetDlgItem(c.id).widget();
+    ASSERT_NE(w, nullptr) << c.dialog << "/" << c.id;
+    QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a11y, nullptr);
+    EXPECT_EQ(a11y->text(QAccessible::Name), platform::text::ToQString(platform::text::Sjis(c.name)))
+        << c.dialog << "/" << c.id;
+  }
+}
+
+}  // namespace
