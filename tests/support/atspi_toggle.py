@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """What a screen reader or an automation tool does over the AT-SPI bus: finds
-the application, finds a check box in its main window by name and invokes its
+the application, finds a text field by the name its label gives it (a reader
+reads that name), finds a check box in its main window by name and invokes its
 Toggle action, twice. After each toggle it waits for the check state and the
 handler's effect to settle and prints what it saw, one line per check box:
 
@@ -26,6 +27,7 @@ import pyatspi
 
 TRAY_BOX = "ﾀｽｸﾄﾚｲ常駐"
 MAIL_BOX = "ﾒｰﾙ送信"
+SERVER_FIELD = "FTPｻｰﾊﾞｱﾄﾞﾚｽ"
 SETTLE_S = 5.0
 
 
@@ -42,8 +44,10 @@ def children(node):
 
 
 def find(node, role, name, depth=0):
+    """The first object of the role (or one of the roles) and name under node."""
+    roles = role if isinstance(role, tuple) else (role,)
     try:
-        if node.getRole() == role and node.name == name:
+        if node.getRole() in roles and node.name == name:
             return node
     except Exception:  # an object gone while walking
         return None
@@ -79,7 +83,9 @@ def find_controls(app_name):
         if app is not None:
             found = {"tray": find(app, pyatspi.ROLE_CHECK_BOX, TRAY_BOX),
                      "mail": find(app, pyatspi.ROLE_CHECK_BOX, MAIL_BOX),
-                     "add": find(app, pyatspi.ROLE_PUSH_BUTTON, "Add")}
+                     "add": find(app, pyatspi.ROLE_PUSH_BUTTON, "Add"),
+                     # a field, named by its label above it
+                     "server field": find(app, (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY), SERVER_FIELD)}
             if all(found.values()):
                 return found
         if time.monotonic() > deadline:
