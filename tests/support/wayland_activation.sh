@@ -139,7 +139,13 @@ else
   wait_view "$first" 50 focused
   echo "hidden=$hidden with_area_status=$with_area_status with_area=$with_area before=$before status=$last_status ms=$last_ms after=$(view "$first")"
 fi
-if [ -n "$SCREENSHOT" ] && command -v grim >/dev/null 2>&1; then grim "$SCREENSHOT" 2>/dev/null; fi
+# sway 1.7 draws an activation's new focus (the title bars) only with its next
+# change: an empty command makes one, for the picture to show what the tree says.
+if [ -n "$SCREENSHOT" ] && command -v grim >/dev/null 2>&1; then
+  swaymsg nop >/dev/null
+  sleep 0.2
+  grim "$SCREENSHOT" 2>/dev/null
+fi
 kill "$first" "$other" $watcher 2>/dev/null
 wait "$first" "$other" $watcher 2>/dev/null
 kill "$compositor" 2>/dev/null
