@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
@@ -56,14 +57,34 @@ class ActivateWhenExposed : public QObject {
   QPointer<QWidget> widget_;
 };
 
+// The modal dialog that keeps the input from the window top, if there is one.
+QWidget* BlockingModal(QWidget* top) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == top) return nullptr;
+  if (modal->windowModality() == Qt::ApplicationModal) return modal;
+  for (QWidget* owner = modal->parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+    if (owner->window() == top) return modal;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void RaiseAndActivate(QWidget* widget) {
   QWidget* top = widget->window();
   top->raise();
+  if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+    top->activateWindow();
+    return;
+  }
+  // A token brings one window forward: a window that a modal dialog blocks
+  // could not take the keyboard, so the dialog takes the activation.
+  if (QWidget* modal = BlockingModal(top)) {
+    modal->raise();
+    top = modal;
+  }
   QWindow* window = top->windowHandle();
-  if (window != nullptr && top->isVisible() && !window->isExposed() &&
-      QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+  if (window != nullptr && top->isVisible() && !window->isExposed()) {
     if (window->findChild<ActivateWhenExposed*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
       new ActivateWhenExposed(window, top);
     }

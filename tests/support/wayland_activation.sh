@@ -15,8 +15,10 @@
 #           with_area_status= and with_area= (a second start with a token
 #           while the area is there), before= (the area gone), status=, ms= and
 #           after= (a second start with a token).
+#   run:    PROGRAM runs with ARGS under sway, TAVEK_WAYLAND_CLIENT naming
+#           CLIENT; status= is its exit status.
 # With SCREENSHOT set, grim saves the compositor's output there at the end.
-# Usage: wayland_activation.sh SCENARIO PROGRAM WORKDIR SUPPORT_DIR CLIENT
+# Usage: wayland_activation.sh SCENARIO PROGRAM WORKDIR SUPPORT_DIR CLIENT [ARGS...]
 scenario=$1
 program=$2
 work=$3
@@ -55,6 +57,17 @@ fi
 WAYLAND_DISPLAY=$(basename "$(found 'wayland-[0-9]')")
 SWAYSOCK=$(found 'sway-ipc.*.sock')
 export WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0
+
+if [ "$scenario" = run ]; then
+  shift 5
+  # A test's main gives the process a runtime directory of its own: the
+  # display goes by its full path.
+  WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" TAVEK_WAYLAND_CLIENT=$client "$program" "$@"
+  echo "status=$?"
+  kill "$compositor" 2>/dev/null
+  wait "$compositor" 2>/dev/null
+  exit 0
+fi
 
 # The state of the view of process $1 in sway's tree.
 view() {
