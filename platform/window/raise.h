@@ -6,10 +6,11 @@ class QWidget;
 
 namespace platform {
 
-// Raises widget's window and asks for the focus for it. A Wayland compositor
-// takes an activation only for a surface that it shows, and Qt's Wayland
-// plugin sends the request (with the pending activation token, which it then
-// drops) at once: a window just shown asks once it has been drawn.
+// Raises widget's window and asks for the focus for it. Under Wayland an
+// activation needs the pending activation token, which Qt's Wayland plugin
+// sends at once and then drops, and the compositor takes it only for a surface
+// that it shows: a window just shown asks once it has been drawn, and a window
+// that a modal dialog blocks leaves the activation to the dialog.
 void RaiseAndActivate(QWidget* widget);
 
 }  // namespace platform
