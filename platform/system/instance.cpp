@@ -18,6 +18,7 @@
 #include "platform/activation.h"
 #include "platform/system/local_socket.h"
 #include "platform/system/posix_io.h"
+#include "platform/window/raise.h"
 
 namespace platform {
 
@@ -209,10 +210,7 @@ RequestOutcome SingleInstance::SendRequest(const std::string& request,
 }
 
 void BringLastActivePopupToFront() {
-  if (QWidget* popup = QApplication::activeModalWidget()) {
-    popup->raise();
-    popup->activateWindow();
-  }
+  if (QWidget* popup = QApplication::activeModalWidget()) RaiseAndActivate(popup);
 }
 
 }  // namespace platform

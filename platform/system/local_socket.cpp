@@ -113,6 +113,7 @@ class ServerConnection : public Connection, public std::enable_shared_from_this<
  private:
   void OnReadable() {
     char buf[4096];
+    bool peerGone = false;
     for (;;) {
       const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
       if (n > 0) {
@@ -121,21 +122,25 @@ class ServerConnection : public Connection, public std::enable_shared_from_this<
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      // The peer has gone: nothing it could still read is sent.
-      Close();
-      return;
+      peerGone = true;
+      break;
     }
-    if (asked_) return;
-    const std::size_t lf = input_.find('\n');
-    if (lf == std::string::npos) {
-      if (input_.size() > kLineLimit) Close();
-      return;
+    if (!asked_) {
+      const std::size_t lf = input_.find('\n');
+      if (lf != std::string::npos) {
+        // A line that came whole is heard even when its sender has gone since
+        // (a second start that waited for this process's loop no longer).
+        asked_ = true;
+        const std::string line = Trimmed(std::string_view(input_).substr(0, lf));
+        input_.clear();
+        input_.shrink_to_fit();
+        onLine_(line, shared_from_this());
+      } else if (input_.size() > kLineLimit) {
+        peerGone = true;
+      }
     }
-    asked_ = true;
-    const std::string line = Trimmed(std::string_view(input_).substr(0, lf));
-    input_.clear();
-    input_.shrink_to_fit();
-    onLine_(line, shared_from_this());
+    // The peer has gone: nothing it could still read is sent.
+    if (peerGone) Close();
   }
 
   void OnWritable() {

@@ -2,8 +2,17 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
+
+#include "platform/window/raise.h"
 
 namespace platform {
 namespace {
@@ -18,7 +27,71 @@ bool Passable(const std::string& token) {
   return true;
 }
 
+// Watches a shown window that is not exposed yet: once it is, and the expose
+// has drawn it, the window asks for the focus. Hiding the window again drops
+// the request.
+class ActivateWhenExposed : public QObject {
+ public:
+  ActivateWhenExposed(QWindow* window, QWidget* widget) : QObject(window), widget_(widget) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && window->isExposed()) {
+      // Queued: the widget draws (and commits its first buffer) in its own
+      // handling of this expose, before which the surface is not mapped.
+      QMetaObject::invokeMethod(
+          window, [widget = widget_] { if (widget) widget->activateWindow(); }, Qt::QueuedConnection);
+      deleteLater();
+      window->removeEventFilter(this);
+    } else if (event->type() == QEvent::Hide) {
+      deleteLater();
+      window->removeEventFilter(this);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+// The modal dialog that keeps the input from the window top, if there is one.
+QWidget* BlockingModal(QWidget* top) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == top) return nullptr;
+  if (modal->windowModality() == Qt::ApplicationModal) return modal;
+  for (QWidget* owner = modal->parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+    if (owner->window() == top) return modal;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void RaiseAndActivate(QWidget* widget) {
+  QWidget* top = widget->window();
+  top->raise();
+  if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+    top->activateWindow();
+    return;
+  }
+  // A token brings one window forward: a window that a modal dialog blocks
+  // could not take the keyboard, so the dialog takes the activation.
+  if (QWidget* modal = BlockingModal(top)) {
+    modal->raise();
+    top = modal;
+  }
+  QWindow* window = top->windowHandle();
+  if (window != nullptr && top->isVisible() && !window->isExposed()) {
+    if (window->findChild<ActivateWhenExposed*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+      new ActivateWhenExposed(window, top);
+    }
+    return;
+  }
+  top->activateWindow();
+}
 
 std::string OwnActivationToken() {
   const char* token = std::getenv("XDG_ACTIVATION_TOKEN");

@@ -15,6 +15,7 @@
 #include "platform/window/dialog_font.h"
 #include "platform/window/dialog_widget.h"
 #include "platform/window/modal_owner.h"
+#include "platform/window/raise.h"
 #include "platform/window/resources.h"
 #include "res/dialog_template.h"
 #include "res/resources.h"
@@ -221,8 +222,7 @@ void Dialog::SetWindowPlacement(const WINDOWPLACEMENT& wp) {
 
 void Dialog::SetForegroundWindow() {
   if (!d_->widget) return;
-  d_->widget->raise();
-  d_->widget->activateWindow();
+  RaiseAndActivate(d_->widget);
 }
 
 int Dialog::DluToPixelX(int x) const { return MulDiv(x, d_->base.x, 4); }

@@ -51,6 +51,21 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeToTheFront) {
   EXPECT_EQ(activations, 1);
 }
 
+// The first instance busy (its loop not running) until the second start has
+// given up waiting and ended: the request that came whole is heard all the same.
+TEST(SingleInstance, AFirstInstanceBusyUntilTheSecondStartHasEndedStillComesToTheFront) {
+  tests::TempDir runtime, work, bin;
+  const std::string program = CopyAs(bin, "tavekbusy");
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  platform::SingleInstance first("tavekbusy", work.path());
+  ASSERT_TRUE(first.Acquire());
+  int activations = 0;
+  first.Listen([&] { ++activations; });
+  Instance second(program, runtime, work);
+  ASSERT_TRUE(second.EndsWithin(5000));  // runs no event of this process
+  EXPECT_TRUE(WaitFor([&] { return activations == 1; }));
+}
+
 // On Wayland only a token from the compositor lets a window take the focus: a
 // second start passes its own (XDG_ACTIVATION_TOKEN) to the first, which keeps
 // it for its activation; a token that could not be passed on is not sent.
