@@ -14,8 +14,10 @@ namespace platform {
 // characters); empty otherwise.
 std::string OwnActivationToken();
 
-// Keeps token for the next window activation (Dialog::SetForegroundWindow);
-// an empty or malformed token is ignored.
+// Keeps token for the next window activation (Dialog::SetForegroundWindow),
+// in place of any kept before; an empty or malformed token keeps none. The
+// token is used once, and never left in the environment that the programs
+// this one starts inherit.
 void SetPendingActivationToken(const std::string& token);
 
 // The token kept for the next activation (tests); empty when there is none.

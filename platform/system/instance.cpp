@@ -157,8 +157,9 @@ void SingleInstance::Listen(std::function<void()> onActivate, InstanceRequestHan
           return;
         }
         if (line.find("activate") != std::string::npos) {
-          // "activate TOKEN": the asking start's activation token, for the raise.
-          if (line.starts_with("activate ")) SetPendingActivationToken(line.substr(9));
+          // "activate TOKEN": the asking start's activation token, for the raise
+          // (a plain "activate" leaves none: an older one is of no use now).
+          SetPendingActivationToken(line.starts_with("activate ") ? line.substr(9) : std::string());
           onActivate();
         }
         connection->End();

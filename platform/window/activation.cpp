@@ -1,6 +1,8 @@
 #include "platform/activation.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QByteArray>
@@ -27,6 +29,22 @@ bool Passable(const std::string& token) {
   return true;
 }
 
+// The token kept for the next activation. Not in the environment, so that the
+// programs this one starts never inherit it.
+std::string& Pending() {
+  static std::string token;
+  return token;
+}
+
+// Asks for the focus for widget's window with the kept token, if any: Qt's
+// Wayland shell reads it from the environment in this call and sends it.
+void Activate(QWidget* widget) {
+  const std::string token = std::exchange(Pending(), std::string());
+  if (!token.empty()) qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
+  widget->activateWindow();
+  if (!token.empty()) qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
 // Watches a shown window that is not exposed yet: once it is, and the expose
 // has drawn it, the window asks for the focus. Hiding the window again drops
 // the request.
@@ -43,7 +61,7 @@ class ActivateWhenExposed : public QObject {
       // Queued: the widget draws (and commits its first buffer) in its own
       // handling of this expose, before which the surface is not mapped.
       QMetaObject::invokeMethod(
-          window, [widget = widget_] { if (widget) widget->activateWindow(); }, Qt::QueuedConnection);
+          window, [widget = widget_] { if (widget) Activate(widget); }, Qt::QueuedConnection);
       deleteLater();
       window->removeEventFilter(this);
     } else if (event->type() == QEvent::Hide) {
@@ -74,7 +92,7 @@ void RaiseAndActivate(QWidget* widget) {
   QWidget* top = widget->window();
   top->raise();
   if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
-    top->activateWindow();
+    Activate(top);
     return;
   }
   // A token brings one window forward: a window that a modal dialog blocks
@@ -90,7 +108,7 @@ void RaiseAndActivate(QWidget* widget) {
     }
     return;
   }
-  top->activateWindow();
+  Activate(top);
 }
 
 std::string OwnActivationToken() {
@@ -98,12 +116,8 @@ std::string OwnActivationToken() {
   return token != nullptr && Passable(token) ? std::string(token) : std::string();
 }
 
-// Qt's Wayland shell takes the token for an activation from the environment
-// variable and removes it once used, so the pending token lives there.
-void SetPendingActivationToken(const std::string& token) {
-  if (Passable(token)) qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
-}
+void SetPendingActivationToken(const std::string& token) { Pending() = Passable(token) ? token : std::string(); }
 
-std::string PendingActivationToken() { return OwnActivationToken(); }
+std::string PendingActivationToken() { return Pending(); }
 
 }  // namespace platform

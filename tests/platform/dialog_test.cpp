@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <vector>
 
+#include "platform/activation.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -432,6 +434,28 @@ TEST(Dialog, FieldsAreNamedByTheirLabelsForAssistiveTechnologies) {
     EXPECT_EQ(a11y->text(QAccessible::Name), platform::text::ToQString(platform::text::Sjis(c.name)))
         << c.dialog << "/" << c.id;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A kept activation token serves the next activation once and is gone after
+// it, from the program and from its environment.
+TEST(Dialog, TheKeptActivationTokenServesOneActivation) {
+  platform::Dialog dlg(res::DialogTemplateById(100));
+  dlg.Create();
+  dlg.ShowWindow(SW_SHOW);
+  unsetenv("XDG_ACTIVATION_TOKEN");
+  platform::SetPendingActivationToken("token-1");
+  EXPECT_EQ(platform::PendingActivationToken(), "token-1");
+  dlg.SetForegroundWindow();
+  EXPECT_EQ(platform::PendingActivationToken(), "");
+  EXPECT_EQ(std::getenv("XDG_ACTIVATION_TOKEN"), nullptr);
+  // A request without a token, or with one that cannot be one, leaves none.
+  platform::SetPendingActivationToken("token-2");
+  platform::SetPendingActivationToken("two words");
+  EXPECT_EQ(platform::PendingActivationToken(), "");
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(SingleInstance, ASecondStartHandsItsActivationTokenToTheFirst) {
     EXPECT_TRUE(WaitFor([&] { return activations == 1; })) << c.token;
     EXPECT_TRUE(second.EndsWithin(5000));
     EXPECT_EQ(platform::PendingActivationToken(), c.kept) << c.token;
-    unsetenv("XDG_ACTIVATION_TOKEN");
+    // Kept by the program, not in the environment its own children inherit.
+    EXPECT_EQ(std::getenv("XDG_ACTIVATION_TOKEN"), nullptr) << c.token;
   }
 }
 
