@@ -115,13 +115,6 @@ bool CMainDlg::OnInitDialog() {
   SetConnectionOwner(this);
   SetTimer(TIMER_MINUTE, schedule::MsToNextMinute(platform::Now()));
 
-  char hostName[80] = {};
-  platform::gethostname(hostName, sizeof hostName);
-  LookupOwnName(hostName);
-
-  // The window does not wait for nmcli: the phonebook list follows when the
-  // reading arrives.
-  CDialup::ReadPhonebook(this, [this] { OnPhonebookRead(); });
   FillRecipientList();
   UpdateData(TRUE);
 
@@ -130,6 +123,13 @@ bool CMainDlg::OnInitDialog() {
   OnTimerCheck();
   OnTasktrayCheck();
   PlaceWindow();
+  // Started once the window is on its way to the screen: the own name's
+  // addresses and the phonebook (nmcli) come back as messages, and their lists
+  // are filled then.
+  char hostName[80] = {};
+  platform::gethostname(hostName, sizeof hostName);
+  LookupOwnName(hostName);
+  CDialup::ReadPhonebook(this, [this] { OnPhonebookRead(); });
   ApplyChangeCheck();
   if (m_settings.m_nAddressSource == 1) LookUpPublicAddress(false);
   if (!m_settings.m_strPasswordProblem.empty() || !m_settings.m_strMailPasswordProblem.empty()) PostMessage(WM_PASSWORD_UNREAD, 0, 0);

@@ -1,9 +1,7 @@
 #include "platform/window/resources.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QImage>
-#include <QFileInfo>
 #include <QResource>
 #include <QPixmap>
 #include <QString>
@@ -30,13 +28,11 @@ QIcon LoadIcon(int id) {
   QIcon icon;
   const QString folder = QString::fromUtf8(res::IconPath(id));
   if (folder.isEmpty()) return icon;
-  const QDir dir(folder);
-  for (const QString& name : dir.entryList({QStringLiteral("*.argb")}, QDir::Files)) {
+  for (const int size : {TAVEK_ICON_SIZES}) {  // the sizes the build drew
     // The pixels as shown, uncompressed in the program's image: the image
     // refers to them where they lie (the resource lives as long as the process).
-    const int size = QFileInfo(name).baseName().toInt();
-    const QResource pixels(dir.filePath(name));
-    if (size <= 0 || pixels.compressionAlgorithm() != QResource::NoCompression ||
+    const QResource pixels(folder + QStringLiteral("/%1.argb").arg(size));
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
         pixels.size() != qint64(size) * size * 4) {
       continue;
     }
