@@ -90,7 +90,14 @@ void Dialog::Build() {
   }
   d_->widget = w;
 
+  // A line edit lays out its (empty) text in the application's font before it
+  // takes its dialog's; while the controls are made the application's font is
+  // the dialog's, so that no second font engine is loaded for that layout.
+  const QFont applicationFont = QApplication::font();
+  const bool swapFont = applicationFont != font;
+  if (swapFont) QApplication::setFont(font);
   BuildControls(*this, d_->tpl, w, d_->controls);
+  if (swapFont) QApplication::setFont(applicationFont);
 }
 
 void Dialog::Destroy() {
