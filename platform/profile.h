@@ -46,6 +46,21 @@ unsigned int GetPrivateProfileInt(std::string_view section, std::string_view key
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName);
 
+// While one lives, this thread's reads take each settings file as it was at
+// its first read in the scope (one read of the file instead of one per key);
+// a write through this thread drops what was kept of that file. For loading
+// all the settings at once.
+class ProfileReadScope {
+ public:
+  ProfileReadScope();
+  ~ProfileReadScope();
+  ProfileReadScope(const ProfileReadScope&) = delete;
+  ProfileReadScope& operator=(const ProfileReadScope&) = delete;
+
+ private:
+  bool outermost_;  // a scope inside another keeps the outer one's files
+};
+
 struct ProfileEntry {
   std::string section;
   std::string key;

@@ -21,6 +21,8 @@ std::string ReadText(const SettingsRow& row, std::size_t size) {
 }  // namespace
 
 void LoadSettings(MainSettings& s) {
+  // The file is read once for all the keys.
+  const platform::ProfileReadScope oneRead;
   for (const UnreadPassword& u : kUnreadPasswords) {
     (s.*u.stored).clear();
     (s.*u.problem).clear();

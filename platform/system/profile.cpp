@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -61,9 +62,20 @@ std::optional<Profile> ReadProfile(const std::string& path) {
   return profile;
 }
 
+// The files read in this thread's ProfileReadScope, by path; null outside one.
+using KeptProfiles = std::map<std::string, std::optional<Profile>>;
+thread_local KeptProfiles* t_kept = nullptr;
+
+std::optional<Profile> ReadProfileInScope(const std::string& path) {
+  if (t_kept == nullptr) return ReadProfile(path);
+  auto it = t_kept->find(path);
+  if (it == t_kept->end()) it = t_kept->emplace(path, ReadProfile(path)).first;
+  return it->second;
+}
+
 std::string ReadValue(std::string_view section, std::string_view key, std::string_view fileName,
                       bool* found) {
-  const auto profile = ReadProfile(files::NativePath(fileName));
+  const auto profile = ReadProfileInScope(files::NativePath(fileName));
   const auto value = profile ? profile_parse::FindValue(profile->text, section, key) : std::nullopt;
   *found = value.has_value();
   return value ? std::string(profile_parse::Unquote(*value)) : std::string();
@@ -161,6 +173,16 @@ std::mutex& WriteMutex() {
 
 }  // namespace
 
+ProfileReadScope::ProfileReadScope() : outermost_(t_kept == nullptr) {
+  if (outermost_) t_kept = new KeptProfiles;
+}
+
+ProfileReadScope::~ProfileReadScope() {
+  if (!outermost_) return;
+  delete t_kept;
+  t_kept = nullptr;
+}
+
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t size,
                                     std::string_view fileName) {
@@ -193,6 +215,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::string_view fileName) {
   std::string path = files::NativePath(fileName);
   if (path.empty()) return false;
+  if (t_kept != nullptr) t_kept->erase(path);
   // Write through a symbolic link to the file it names, rather than replace the link.
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {

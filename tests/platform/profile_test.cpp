@@ -150,6 +150,28 @@ TEST(GetPrivateProfileString, ReadsTheFileAsItIsNow) {
   EXPECT_EQ(GetPrivateProfileString("a", "k", "", 256, kIni), "2");
 }
 
+// Inside a read scope (a whole load) the file is read once: a change made
+// meanwhile by someone else is seen after the scope; one's own write is seen
+// at once. Nested scopes keep the outer one's reading.
+TEST(ProfileReadScope, ReadsTheFileOnceAndSeesItsOwnWrites) {
+  tests::CurrentDirectory cwd;
+  tests::WriteFile(cwd.file("tavek.ini"), "[a]\r\nk=1\r\nn=5\r\n");
+  {
+    const platform::ProfileReadScope scope;
+    EXPECT_EQ(GetPrivateProfileString("a", "k", "", 256, kIni), "1");
+    tests::WriteFile(cwd.file("tavek.ini"), "[a]\r\nk=2\r\nn=6\r\n");
+    EXPECT_EQ(GetPrivateProfileString("a", "k", "", 256, kIni), "1");
+    EXPECT_EQ(GetPrivateProfileInt("a", "n", 0, kIni), 5u);
+    { const platform::ProfileReadScope inner; }
+    EXPECT_EQ(GetPrivateProfileInt("a", "n", 0, kIni), 5u);
+    ASSERT_TRUE(WritePrivateProfileString("a", "k", "3", kIni));
+    EXPECT_EQ(GetPrivateProfileString("a", "k", "", 256, kIni), "3");
+    EXPECT_EQ(GetPrivateProfileInt("a", "n", 0, kIni), 6u);  // the write read the file as it was
+  }
+  tests::WriteFile(cwd.file("tavek.ini"), "[a]\r\nk=4\r\n");
+  EXPECT_EQ(GetPrivateProfileString("a", "k", "", 256, kIni), "4");
+}
+
 TEST(GetPrivateProfileInt, ReadsNumbersTheWindowsWay) {
   const struct {
     std::string line;  // "" for no key at all
