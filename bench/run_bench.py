@@ -19,7 +19,8 @@ the program (an older one, for a before-and-after) with this build's helpers.
             session's time as the server sees it and in round trips of the
             link, against msmtp (which pipelines) and curl (which does not);
   startup   start-up to the mapped window under Xvfb, RSS and USS, shared
-            objects loaded: the program against a minimal Qt Widgets dialog;
+            objects loaded: the program against a minimal Qt Widgets dialog,
+            in five times the rounds (a start is short, its median noisy);
   text      SjisToJis against nkf -j (20 KB, 5 MB) and template expansion
             against sed (20 KB), in CPU time with each tool's start on an
             empty file taken off, and in instructions (callgrind);
@@ -390,7 +391,7 @@ def bench_startup(build, program, rounds):
         minimal = [os.path.join(build, "bench", "minimal_dialog")]
         probe(build, env, command)  # the first start makes the key and the caches
         probe(build, env, minimal)
-        for _ in range(rounds):
+        for _ in range(rounds * 5):
             ours.append(probe(build, env, command))
             theirs.append(probe(build, env, minimal))
         for key, name, unit in (("mapped_ms", "to the mapped window", "ms"),
