@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/translate.h"
 #include "platform/tls.h"
+#include "settings/update_holds.h"
 #include "ui/control_ids.h"
 #include "ui/ddx_index.h"
 
@@ -128,20 +129,30 @@ void CAdvancedDlg::OnOK() {
   if (!CheckFtpGroup()) return;
   if (!CheckTlsGroup()) return;
   if (!ApplyLoginStart()) return;
-  ApplyChangeGroup();
-  m_settings.m_nMailSecurity = m_nMailSecurity;
-  m_settings.m_bMailAuth = m_bMailAuth != 0 ? (m_bOAuth != 0 ? 2 : 1) : 0;
-  ApplyOAuthGroup();
-  m_settings.m_strMailAccount = m_strMailAccount;
-  m_settings.m_strMailPassword = m_strMailPassword;
-  m_settings.m_strMailFrom = m_strMailFrom;
-  m_settings.m_strMailCertificate = m_strMailCertificate;
-  ApplyUrlOption();
-  ApplyAddressGroup();
-  ApplyFtpGroup();
-  ApplyTlsGroup();
-  ApplyLanguageGroup();
+  // Turning the updates on or off starts their rate-limit holds afresh.
+  if (m_settings.m_bUrl != m_bUrl) settings::ClearUpdateHolds();
+  ApplyValues(m_settings);
   EndDialog(IDOK);
+}
+
+void CAdvancedDlg::ApplyValues(MainSettings& s) const {
+  ApplyChangeGroup(s);
+  ApplyMailGroup(s);
+  s.m_bUrl = m_bUrl;
+  ApplyAddressGroup(s);
+  ApplyFtpGroup(s);
+  ApplyTlsGroup(s);
+  ApplyLanguageGroup(s);
+}
+
+void CAdvancedDlg::ApplyMailGroup(MainSettings& s) const {
+  s.m_nMailSecurity = m_nMailSecurity;
+  s.m_bMailAuth = m_bMailAuth != 0 ? (m_bOAuth != 0 ? 2 : 1) : 0;
+  ApplyOAuthGroup(s);
+  s.m_strMailAccount = m_strMailAccount;
+  s.m_strMailPassword = m_strMailPassword;
+  s.m_strMailFrom = m_strMailFrom;
+  s.m_strMailCertificate = m_strMailCertificate;
 }
 
 bool CAdvancedDlg::ApplyLoginStart() {

@@ -77,7 +77,7 @@ class CAdvancedDlg : public platform::Dialog {
   // (ui/advanced_dlg_try.cpp) then refuse. None: no run.
   std::function<bool()> m_runBusy;
   // The main window's settings with the dialog's values put over them, as
-  // OK would put them (nothing saved): what a test goes with.
+  // OK would put them (nothing saved): what a test and the sign-in go with.
   MainSettings TrialSettings() const;
 
  protected:
@@ -95,35 +95,38 @@ class CAdvancedDlg : public platform::Dialog {
   void OnUrlCheck();        // check box 1110: the editor counts only with it
   void OnAddUpdateEntry();
   void OnDeleteUpdateEntry();
-  void ApplyUrlOption();    // OK: the option into the settings
+  // Every value of the dialog put over s, as OK puts them once its checks
+  // have passed (each group's Apply puts its own).
+  void ApplyValues(MainSettings& s) const;
+  void ApplyMailGroup(MainSettings& s) const;
   // The address-change group: its exchange, its check box's effect, the check
   // of the interval (false after telling what is wrong) and the values put back.
   void ExchangeChangeGroup(platform::DataExchange& dx);
   void OnChangeCheck();
   bool ChangeGroupValid();
-  void ApplyChangeGroup();
+  void ApplyChangeGroup(MainSettings& s) const;
   // The published-address group: its list and state, its exchange, its check
   // on OK (false after telling what is wrong) and its values into the settings.
   void InitAddressGroup();
   void OnAddressSourceChange();
   void ExchangeAddressGroup(platform::DataExchange& dx);
   bool CheckAddressGroup();
-  void ApplyAddressGroup();
+  void ApplyAddressGroup(MainSettings& s) const;
   // The FTP group: its items, their exchange, OK's check (false after telling
   // what is wrong) and the values put back.
   void InitFtpGroup();
   void ExchangeFtpGroup(platform::DataExchange& dx);
   bool CheckFtpGroup();
-  void ApplyFtpGroup();
+  void ApplyFtpGroup(MainSettings& s) const;
   // The TLS group: the CA file, its picker, OK's check (the file must be
   // readable; false after telling what is wrong) and the value put back.
   void OnBrowseCaFile();
   bool CheckTlsGroup();
-  void ApplyTlsGroup();
+  void ApplyTlsGroup(MainSettings& s) const;
   // The language group: its items, their exchange and the value put back.
   void InitLanguageGroup();
   void ExchangeLanguageGroup(platform::DataExchange& dx);
-  void ApplyLanguageGroup();
+  void ApplyLanguageGroup(MainSettings& s) const;
   // The OAuth group: its items, exchange, the provider's endpoints shown, the
   // sign-in (button 1129, which cancels while the browser is awaited), and
   // its values put back.
@@ -132,7 +135,7 @@ class CAdvancedDlg : public platform::Dialog {
   void OnOAuthProviderChange();
   void OnSignIn();
   void ShowSignInState();
-  void ApplyOAuthGroup();
+  void ApplyOAuthGroup(MainSettings& s) const;
   void OnTest(int button);  // buttons 1150, 1151, 1152
   MainSettings& m_settings;
   std::unique_ptr<SignIn> m_signIn;

@@ -80,10 +80,10 @@ bool CAdvancedDlg::CheckAddressGroup() {
   return true;
 }
 
-void CAdvancedDlg::ApplyAddressGroup() {
-  m_settings.m_nAddressSource = m_nAddressSource;
-  m_settings.m_strPublicMethods = m_strPublicMethods;
-  m_settings.m_strStunServer = m_strStunServer;
-  m_settings.m_strEchoUrl = m_strEchoUrl;
-  m_settings.m_bIpv6Temporary = m_bIpv6Temporary;
+void CAdvancedDlg::ApplyAddressGroup(MainSettings& s) const {
+  s.m_nAddressSource = m_nAddressSource;
+  s.m_strPublicMethods = m_strPublicMethods;
+  s.m_strStunServer = m_strStunServer;
+  s.m_strEchoUrl = m_strEchoUrl;
+  s.m_bIpv6Temporary = m_bIpv6Temporary;
 }

@@ -45,7 +45,7 @@ bool CAdvancedDlg::ChangeGroupValid() {
   return Refuse(Tr("確認間隔は 1 から 1440 までの分数で入力してください。"), IDC_ADV_CHANGE_INTERVAL);
 }
 
-void CAdvancedDlg::ApplyChangeGroup() {
-  m_settings.m_bChangeCheck = m_bChangeCheck;
-  if (const int minutes = IntervalMinutes(m_strChangeInterval); minutes != 0) m_settings.m_nChangeInterval = minutes;
+void CAdvancedDlg::ApplyChangeGroup(MainSettings& s) const {
+  s.m_bChangeCheck = m_bChangeCheck;
+  if (const int minutes = IntervalMinutes(m_strChangeInterval); minutes != 0) s.m_nChangeInterval = minutes;
 }

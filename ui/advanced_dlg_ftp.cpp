@@ -35,8 +35,8 @@ bool CAdvancedDlg::CheckFtpGroup() {
                 IDC_ADV_FTP_CERTIFICATE);
 }
 
-void CAdvancedDlg::ApplyFtpGroup() {
-  m_settings.m_bFtpPassive = m_bFtpPassive;
-  m_settings.m_nFtpSecurity = m_nFtpSecurity;
-  m_settings.m_strFtpCertificate = m_strFtpCertificate;
+void CAdvancedDlg::ApplyFtpGroup(MainSettings& s) const {
+  s.m_bFtpPassive = m_bFtpPassive;
+  s.m_nFtpSecurity = m_nFtpSecurity;
+  s.m_strFtpCertificate = m_strFtpCertificate;
 }

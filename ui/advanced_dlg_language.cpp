@@ -26,6 +26,6 @@ void CAdvancedDlg::InitLanguageGroup() {
 
 void CAdvancedDlg::ExchangeLanguageGroup(platform::DataExchange& dx) { DDX_CBIndex(dx, IDC_ADV_LANGUAGE, m_nLanguage); }
 
-void CAdvancedDlg::ApplyLanguageGroup() {
-  if (m_nLanguage >= 0) m_settings.m_nLanguage = m_nLanguage;
+void CAdvancedDlg::ApplyLanguageGroup(MainSettings& s) const {
+  if (m_nLanguage >= 0) s.m_nLanguage = m_nLanguage;
 }

@@ -79,16 +79,7 @@ void CAdvancedDlg::OnSignIn() {
   }
   // The values as the dialog shows them now, saved or not.
   UpdateData(TRUE);
-  MainSettings wanted = m_settings;
-  wanted.m_strMailAccount = m_strMailAccount;
-  wanted.m_strMailFrom = m_strMailFrom;
-  wanted.m_nOAuthProvider = m_nOAuthProvider;
-  wanted.m_strOAuthClientId = m_strOAuthClientId;
-  wanted.m_strOAuthClientSecret = m_strOAuthClientSecret;
-  wanted.m_strOAuthAuthorizeUrl = m_strOAuthAuthorizeUrl;
-  wanted.m_strOAuthTokenUrl = m_strOAuthTokenUrl;
-  wanted.m_strOAuthDeviceUrl = m_strOAuthDeviceUrl;
-  wanted.m_strOAuthScope = m_strOAuthScope;
+  const MainSettings wanted = TrialSettings();
   if (!m_signIn) m_signIn = std::make_unique<SignIn>();
   SignIn::Events events;
   events.showUrl = [this](const std::string& url) { GetDlgItem(IDC_ADV_OAUTH_URL).SetText(url); };
@@ -115,13 +106,13 @@ void CAdvancedDlg::OnSignIn() {
   ShowSignInState();
 }
 
-void CAdvancedDlg::ApplyOAuthGroup() {
-  m_settings.m_nOAuthProvider = m_nOAuthProvider;
-  m_settings.m_strOAuthClientId = m_strOAuthClientId;
-  m_settings.m_strOAuthClientSecret = m_strOAuthClientSecret;
-  m_settings.m_strOAuthAuthorizeUrl = m_strOAuthAuthorizeUrl;
-  m_settings.m_strOAuthTokenUrl = m_strOAuthTokenUrl;
-  m_settings.m_strOAuthDeviceUrl = m_strOAuthDeviceUrl;
-  m_settings.m_strOAuthScope = m_strOAuthScope;
-  m_settings.m_strOAuthTokenCommand = m_strOAuthTokenCommand;
+void CAdvancedDlg::ApplyOAuthGroup(MainSettings& s) const {
+  s.m_nOAuthProvider = m_nOAuthProvider;
+  s.m_strOAuthClientId = m_strOAuthClientId;
+  s.m_strOAuthClientSecret = m_strOAuthClientSecret;
+  s.m_strOAuthAuthorizeUrl = m_strOAuthAuthorizeUrl;
+  s.m_strOAuthTokenUrl = m_strOAuthTokenUrl;
+  s.m_strOAuthDeviceUrl = m_strOAuthDeviceUrl;
+  s.m_strOAuthScope = m_strOAuthScope;
+  s.m_strOAuthTokenCommand = m_strOAuthTokenCommand;
 }

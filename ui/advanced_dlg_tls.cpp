@@ -32,4 +32,4 @@ bool CAdvancedDlg::CheckTlsGroup() {
   return true;
 }
 
-void CAdvancedDlg::ApplyTlsGroup() { m_settings.m_strCaFile = m_strCaFile; }
+void CAdvancedDlg::ApplyTlsGroup(MainSettings& s) const { s.m_strCaFile = m_strCaFile; }

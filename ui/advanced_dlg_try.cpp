@@ -17,20 +17,7 @@ using platform::text::Tr;
 
 MainSettings CAdvancedDlg::TrialSettings() const {
   MainSettings s = m_settings;
-  s.m_nMailSecurity = m_nMailSecurity;
-  s.m_bMailAuth = m_bMailAuth;
-  s.m_strMailAccount = m_strMailAccount;
-  s.m_strMailPassword = m_strMailPassword;
-  s.m_strMailFrom = m_strMailFrom;
-  s.m_strMailCertificate = m_strMailCertificate;
-  s.m_nAddressSource = m_nAddressSource;
-  s.m_strPublicMethods = m_strPublicMethods;
-  s.m_strStunServer = m_strStunServer;
-  s.m_strEchoUrl = m_strEchoUrl;
-  s.m_bIpv6Temporary = m_bIpv6Temporary;
-  s.m_bFtpPassive = m_bFtpPassive;
-  s.m_nFtpSecurity = m_nFtpSecurity;
-  s.m_strFtpCertificate = m_strFtpCertificate;
+  ApplyValues(s);
   return s;
 }
 

@@ -125,7 +125,3 @@ void CAdvancedDlg::OnDeleteUpdateEntry() {
   ui::ShowEntries(list, listed);  // what the deletion brought within the read limit
 }
 
-void CAdvancedDlg::ApplyUrlOption() {
-  if (m_settings.m_bUrl != m_bUrl) settings::ClearUpdateHolds();
-  m_settings.m_bUrl = m_bUrl;
-}

@@ -133,3 +133,33 @@ TEST(AdvancedDlgTry, AUrlEntryIsSentOnlyAfterAYesAndNotWhileARunGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A test goes with the values as OK would save them: the login the boxes
+// choose (password, or OAuth 2.0: "Mail Auth" 2) and the OAuth group's
+// fields, over the saved settings, which stay as they were.
+TEST(AdvancedDlgTry, TheTrialSettingsAreWhatOkWouldSave) {
+  tests::CurrentDirectory cwd;
+  MainSettings s;
+  s.m_strOAuthClientId = "saved-client";
+  CAdvancedDlg dlg(s);
+  tests::RunModalDialog(dlg, [&] {
+    dlg.GetDlgItem(1071).SetCheck(1);
+    dlg.UpdateData(true);
+    EXPECT_EQ(dlg.TrialSettings().m_bMailAuth, 1);
+    dlg.GetDlgItem(1120).SetCheck(1);
+    dlg.GetDlgItem(1122).SetText("shown-client");
+    dlg.GetDlgItem(1072).SetText("me@example.jp");
+    dlg.UpdateData(true);
+    const MainSettings trial = dlg.TrialSettings();
+    EXPECT_EQ(trial.m_bMailAuth, 2);
+    EXPECT_EQ(trial.m_strOAuthClientId, "shown-client");
+    EXPECT_EQ(trial.m_strMailAccount, "me@example.jp");
+    dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(s.m_bMailAuth, 0);
+  EXPECT_EQ(s.m_strOAuthClientId, "saved-client");
+}
+
+}  // namespace
