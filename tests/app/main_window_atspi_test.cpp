@@ -9,49 +9,32 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
+#include <string>
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QString>
-
+#include "support/session_script.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 // The fields of the driver's line for one check box ("box=NAME key=value ...").
 std::map<std::string, std::string> BoxLine(const std::string& out, const std::string& box) {
-  std::map<std::string, std::string> fields;
-  const std::size_t at = out.find("box=" + box + " ");
-  if (at == std::string::npos) return fields;
-  std::istringstream line(out.substr(at, out.find('\n', at) - at));
-  for (std::string field; line >> field;) {
-    const std::size_t eq = field.find('=');
-    if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
-  }
-  return fields;
+  return tests::ScriptFields(out, "box=" + box + " ");
 }
 
 TEST(MainWindowAtSpi, ACheckBoxToggledOverTheBusRunsItsHandlerOncePerToggle) {
-  if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()) {
-    GTEST_SKIP() << "dbus-run-session is not installed";
-  }
+  if (!tests::CanRunSessionScripts()) GTEST_SKIP() << "dbus-run-session is not installed";
   // The bridge turned on as a desktop does (org.a11y.Status) and by Qt's own switch.
   for (const char* mode : {"status", "always-on"}) {
     SCOPED_TRACE(mode);
     tests::TempDir work;
     tests::WriteFile(work.file("TAVEK.INI"), "[Others Option]\r\nTasktray Check=0\r\n[Mail Option]\r\nMail Check=0\r\n");
-    QProcess run;
-    run.start(QStringLiteral("dbus-run-session"),
-              {QStringLiteral("--"), QStringLiteral("sh"),
-               QString::fromStdString(std::string(TAVEK_SOURCE_DIR) + "/tests/support/atspi_toggle.sh"),
-               QString::fromUtf8(mode), QString::fromStdString(std::string(TAVEK_BINARY_DIR) + "/tavek"),
-               QString::fromStdString(work.path()),
-               QString::fromStdString(std::string(TAVEK_SOURCE_DIR) + "/tests/support")});
-    ASSERT_TRUE(run.waitForFinished(90000));
-    const std::string out = QString::fromUtf8(run.readAllStandardOutput()).toStdString();
-    const std::string err = QString::fromUtf8(run.readAllStandardError()).toStdString();
-    if (out.starts_with("skip: ")) GTEST_SKIP() << out;
+    const tests::ScriptRun run = tests::RunSessionScript(
+        "atspi_toggle.sh",
+        {mode, std::string(TAVEK_BINARY_DIR) + "/tavek", work.path(), std::string(TAVEK_SOURCE_DIR) + "/tests/support"},
+        90000);
+    const std::string& out = run.out;
+    const std::string& err = run.err;
+    if (!run.SkipReason().empty()) GTEST_SKIP() << run.SkipReason();
     ASSERT_EQ(out.find("fail: "), std::string::npos) << out << err;
 
     // Before, after the first toggle, after the second: the state and the effect come and go together.
