@@ -75,15 +75,7 @@ class CloudflareTest : public ::testing::Test {
   std::string Entry(const std::string& target, const std::string& token = "tok-3n7Q") const {
     return "cloudflare://" + token + "@example.com/" + target + " api=" + api.api();
   }
-  std::string Run(const std::string& list) {
-    // The same list is not written again: a written list voids the holds.
-    if (tests::ReadFile(rig.cwd.file("UPDATE.LST")) != list + "\r\n") tests::WriteFile(rig.cwd.file("UPDATE.LST"), list + "\r\n");
-    rig.host.statuses.clear();
-    rig.host.log.clear();
-    rig.Start();
-    EXPECT_TRUE(rig.WaitUntilIdle());
-    return rig.host.Status();
-  }
+  std::string Run(const std::string& list) { return rig.RunWithUpdateList(list); }
 
   tests::TrustedCa trust;
   tests::TempDir dir;

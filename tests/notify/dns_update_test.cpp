@@ -40,15 +40,7 @@ class DnsUpdateTest : public ::testing::Test {
     return "dnsupdate://" + bind.keyName() + ":" + Encoded(secret.empty() ? bind.secret() : secret) +
            "@127.0.0.1:" + std::to_string(bind.port()) + "/" + name + options;
   }
-  std::string Run(const std::string& list) {
-    // The same list is not written again: a written list voids the holds.
-    if (tests::ReadFile(rig.cwd.file("UPDATE.LST")) != list + "\r\n") tests::WriteFile(rig.cwd.file("UPDATE.LST"), list + "\r\n");
-    rig.host.statuses.clear();
-    rig.host.log.clear();
-    rig.Start();
-    EXPECT_TRUE(rig.WaitUntilIdle());
-    return rig.host.Status();
-  }
+  std::string Run(const std::string& list) { return rig.RunWithUpdateList(list); }
 
   BindServer bind{"home IN A 192.0.2.1\nboth IN AAAA 2001:db8::1\n"};
   SessionRig rig;

@@ -1,5 +1,7 @@
 #include "support/session_rig.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "platform/sockets.h"
@@ -63,6 +65,15 @@ void SessionRig::Start(int kind) {
 
 bool SessionRig::WaitUntilIdle(int timeoutMs) {
   return WaitFor([this] { return !run.TransferBusy(); }, timeoutMs);
+}
+
+std::string SessionRig::RunWithUpdateList(const std::string& list) {
+  if (ReadFile(cwd.file("UPDATE.LST")) != list + "\r\n") WriteFile(cwd.file("UPDATE.LST"), list + "\r\n");
+  host.statuses.clear();
+  host.log.clear();
+  Start();
+  EXPECT_TRUE(WaitUntilIdle());
+  return host.Status();
 }
 
 }  // namespace tests

@@ -82,6 +82,10 @@ class SessionRig {
   void Start(int kind = 1);
   // Processes messages until the run is idle again; false when it is still busy.
   bool WaitUntilIdle(int timeoutMs = 30000);
+  // A manual run with UPDATE.LST holding list (one line, or lines joined by
+  // CR LF), the log and statuses of earlier runs cleared; its result word.
+  // The same list is not written again: a written list voids the holds.
+  std::string RunWithUpdateList(const std::string& list);
   // The run's steps.
   FtpSession& Ftp() { return run.StepOf<FtpSession>(); }
   SmtpSession& Smtp() { return run.StepOf<SmtpSession>(); }
