@@ -224,11 +224,20 @@ bool IsUnitOfAField(const res::DialogTemplate& tpl, const ControlTemplate& label
   });
 }
 
-const ControlTemplate* NamingLabel(const res::DialogTemplate& tpl, const ControlTemplate& field) {
+// The labels that may name a field, found once for the template.
+std::vector<const ControlTemplate*> NamingLabels(const res::DialogTemplate& tpl) {
+  std::vector<const ControlTemplate*> labels;
+  for (const ControlTemplate& l : tpl.controls) {
+    if (NamesSomething(l) && !IsUnitOfAField(tpl, l)) labels.push_back(&l);
+  }
+  return labels;
+}
+
+const ControlTemplate* NamingLabel(const std::vector<const ControlTemplate*>& labels, const ControlTemplate& field) {
   const ControlTemplate* best = nullptr;
   int bestGap = 0;
-  for (const ControlTemplate& l : tpl.controls) {
-    if (!NamesSomething(l) || IsUnitOfAField(tpl, l)) continue;
+  for (const ControlTemplate* candidate : labels) {
+    const ControlTemplate& l = *candidate;
     int gap;
     const int below = field.y - (l.y + l.h);
     const int beside = field.x - (l.x + l.w);
@@ -253,6 +262,7 @@ bool IsTabStop(const ControlTemplate& c) {
 
 void BuildControls(Dialog& dialog, const res::DialogTemplate& tpl, QWidget* parent,
                    std::map<int, QWidget*>& controls) {
+  const std::vector<const ControlTemplate*> namers = NamingLabels(tpl);
   std::vector<QWidget*> groups;
   QWidget* previousTabStop = nullptr;
   for (const ControlTemplate& c : tpl.controls) {
@@ -269,7 +279,7 @@ void BuildControls(Dialog& dialog, const res::DialogTemplate& tpl, QWidget* pare
     if (c.id != res::kNoId) controls[c.id] = w;
     if (c.kind == ControlKind::GroupBox) groups.push_back(w);
     if (IsField(c.kind)) {
-      if (const ControlTemplate* label = NamingLabel(tpl, c)) w->setAccessibleName(text::TrQ(label->text));
+      if (const ControlTemplate* label = NamingLabel(namers, c)) w->setAccessibleName(text::TrQ(label->text));
     }
     if (IsTabStop(c)) {
       w->setFocusPolicy(Qt::StrongFocus);
